@@ -1,0 +1,49 @@
+# The two commands a newcomer runs: `make demo` and `make test`.
+# Both install missing Debian packages first (apt-get, only when something is missing).
+
+PACKAGES := cmake g++ ninja-build libgtest-dev libsqlite3-dev libcli11-dev \
+            nlohmann-json3-dev libbenchmark-dev python3 sqlite3
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+XFERT2 := build/release/tools/xfert2/xfert2
+DEMO_DB := build/demo/clients.db
+SAMPLES := $(sort $(wildcard data/samples/*.txt))
+
+.PHONY: all deps release debug demo test clean
+
+all: release
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null \
+	  | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing missing packages: $$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	fi
+
+release: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+debug: deps
+	cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_WERROR=ON
+	cmake --build build/debug -j $(JOBS)
+
+# Transfers every bundled sample into a fresh demo database and shows what was stored.
+demo: release
+	rm -rf build/demo && mkdir -p build/demo
+	@for f in $(SAMPLES); do \
+	  echo "== xfert2 transfer $$f"; \
+	  $(XFERT2) transfer "$$f" --db $(DEMO_DB) || exit $$?; \
+	done
+	@echo "== stored in $(DEMO_DB)"
+	@sqlite3 -header -column $(DEMO_DB) \
+	  "SELECT account, year, stamp, length(qvdbrec) AS record_bytes FROM client ORDER BY account;" \
+	  "SELECT account, year, record, length(data) AS bytes FROM member_record ORDER BY account, year, record;"
+
+test: debug
+	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Writes the bundled sample extraction files: sample_tp2.txt, sample_ct2.txt, sample_pf2.txt.
+
+Each file is a header line, then one block per client: one data line per field of the
+format's field sequence (line k carries the k-th field number of the sequence, empty
+when the client has no value), ended by a "#####" separator. The output depends on
+nothing but this script, so running it again reproduces the committed files byte for
+byte:
+
+    python3 data/samples/make_samples.py [--out DIR]
+"""
+
+import argparse
+import os
+import sys
+
+# Field sequences as inclusive ranges of internal field numbers, ascending.
+FIELD_RANGES = {
+    "TP2": "1-17, 19-40, 42-63, 65-76, 78-144, 154, 174-211, 215-265, 267-296, 305-1065, "
+           "1278-1282, 1285-1558, 1561-1898, 1900-1987, 1996-2229, 2234-2235, 2237, "
+           "2240-2251, 2253-2255, 2257-2265, 2267-2276, 2278-2279, 2281-2383, 2385",
+    "CT2": "1, 3, 5-7, 11-17, 19-40, 42-63, 65-76, 78-144, 154, 174-204, 212-265, 268-269, "
+           "275-277, 285-296, 305-1065, 1282, 1295-1473, 1476, 1478-1479, 1496, 1498, "
+           "1500-1503, 1513-1543, 1546-1548, 1551, 1554-1555, 1557-1558, 1561-1898, 1906, "
+           "1910-1987, 1996-2229, 2234-2235, 2237, 2240-2243, 2245-2251, 2253-2255, "
+           "2257-2265, 2267-2276, 2278-2279, 2281-2291, 2293-2382, 2385",
+    "PF2": "1-93, 114-133, 144-205, 212-243, 265-365, 593, 669, 677-679, 690, 707, 762, 807, "
+           "931, 993, 1058-1281, 1283-1304, 1335-1364, 1386-1575, 1596-1616, 1638-1708, "
+           "1754-1942, 1973-1975, 1978-2256, 2258-2259, 2261-2269, 2271-2277, 2279-2385",
+}
+
+# Data lines per client block of each format.
+FIELD_COUNTS = {"TP2": 2103, "CT2": 2018, "PF2": 1473}
+
+# Field numbers the samples fill.
+NAME = 2241             # corporation name
+YEAR_END = 2385         # year-end date
+BUSINESS_NUMBER = 1996  # the client's key
+CORP_TYPE = 2242        # corporation type
+LANGUAGE = 2246         # language of correspondence
+JURISDICTION = 2262     # TP2 and PF2: a province name; CT2: the format's own number 1 to 15
+ACTIVITY = 2002         # main activity
+HEAD_LINE1, HEAD_LINE2 = 2248, 2249
+HEAD_CITY, HEAD_POSTAL, HEAD_PROVINCE = 2250, 2254, 2255
+MAIL_LINE1, MAIL_LINE2 = 2263, 2264
+MAIL_CITY, MAIL_POSTAL, MAIL_PROVINCE = 2265, 2268, 2269
+# GIFI amounts: the fixed field of each code, and (PF2 only) the first line of the
+# first block of free lines (amount field, code field).
+GIFI_FIELD = {1000: 365, 1060: 373, 2600: 593, 2620: 594, 3500: 669, 3600: 677,
+              8000: 690, 8089: 707, 8520: 808, 9999: 1065}
+OTHER_AMOUNT, OTHER_CODE = 1066, 1076
+
+
+def expand(ranges):
+    """The field sequence of a range list: every number of every range, in order."""
+    fields = []
+    for part in ranges.split(","):
+        low, _, high = part.strip().partition("-")
+        fields.extend(range(int(low), int(high or low) + 1))
+    return fields
+
+
+def gifi(amounts):
+    """Field texts for GIFI code -> amount text."""
+    return {GIFI_FIELD[code]: text for code, text in amounts.items()}
+
+
+TP2_CLIENTS = [
+    {NAME: "Maple Leaf Consulting Inc.", YEAR_END: "31-12-2023",
+     BUSINESS_NUMBER: "123456789RC0001", CORP_TYPE: "1", LANGUAGE: "E",
+     JURISDICTION: "Ontario", ACTIVITY: "Management consulting",
+     HEAD_LINE1: "100 King Street West", HEAD_LINE2: "Suite 1500", HEAD_CITY: "Toronto",
+     HEAD_PROVINCE: "Ontario", HEAD_POSTAL: "M5X 1A9",
+     MAIL_LINE1: "PO Box 4410", MAIL_LINE2: "Station A", MAIL_CITY: "Toronto",
+     MAIL_PROVINCE: "Ontario", MAIL_POSTAL: "M5W 3P1",
+     **gifi({1000: "48,250", 1060: "12,400", 2620: "3,150", 3500: "100", 3600: "57,400",
+             8000: "245,000", 8520: "4,500", 9999: "38,750"})},
+    {NAME: "Prairie Grain Handlers Ltd.", YEAR_END: "30-06-2024",
+     BUSINESS_NUMBER: "987 654 321 RC0001", CORP_TYPE: "1", LANGUAGE: "E",
+     JURISDICTION: "Saskatchewan", ACTIVITY: "Grain elevator operation",
+     HEAD_LINE1: "2200 Albert Street", HEAD_CITY: "Regina", HEAD_PROVINCE: "Saskatchewan",
+     HEAD_POSTAL: "S4P 2V6",
+     **gifi({1000: "150,000", 2600: "820,000", 3500: "1,000", 8000: "1,204,300",
+             8089: "1,204,300", 9999: "-12,500"})},
+    # A year-end in 1985: the transfer skips years ending in 81 to 97.
+    {NAME: "Old Harbour Fisheries Ltd.", YEAR_END: "31-12-1985",
+     BUSINESS_NUMBER: "555666777RC0001", CORP_TYPE: "1", JURISDICTION: "Nova Scotia",
+     HEAD_LINE1: "12 Water Street", HEAD_CITY: "Halifax", HEAD_PROVINCE: "Nova Scotia",
+     HEAD_POSTAL: "B3J 1S9", **gifi({8000: "75,000", 9999: "2,100"})},
+    {NAME: "Coastal Software Corp.", YEAR_END: "31-03-2024",
+     BUSINESS_NUMBER: "111222333RC0001", CORP_TYPE: "1", LANGUAGE: "E",
+     JURISDICTION: "British Columbia", ACTIVITY: "Software publishing",
+     HEAD_LINE1: "1055 West Georgia Street", HEAD_LINE2: "Suite 300",
+     HEAD_CITY: "Vancouver", HEAD_PROVINCE: "British Columbia", HEAD_POSTAL: "V6E 3P3",
+     **gifi({1000: "310,450", 1060: "88,000", 3500: "10", 3600: "402,900",
+             8000: "1,950,000", 8520: "64,000", 9999: "215,300"})},
+]
+
+CT2_CLIENTS = [
+    {NAME: "Northern Lights Holdings Inc.", YEAR_END: "31-12-2023",
+     BUSINESS_NUMBER: "222333444RC0001", CORP_TYPE: "1", LANGUAGE: "E",
+     JURISDICTION: "2", ACTIVITY: "Holding company",
+     HEAD_LINE1: "400 3rd Avenue SW", HEAD_LINE2: "Suite 2100", HEAD_CITY: "Calgary",
+     HEAD_PROVINCE: "Alberta", HEAD_POSTAL: "T2P 4H2",
+     **gifi({1000: "1,025,000", 2600: "3,400,000", 3500: "100", 3600: "4,180,000",
+             8000: "612,000", 9999: "455,000"})},
+    {NAME: "Boulangerie Saint-Laurent Inc.", YEAR_END: "31-08-2024",
+     BUSINESS_NUMBER: "333444555RC0001", CORP_TYPE: "1", LANGUAGE: "F",
+     JURISDICTION: "6", ACTIVITY: "Boulangerie",
+     HEAD_LINE1: "1200 rue Sainte-Catherine Ouest", HEAD_LINE2: "Bureau 210",
+     HEAD_CITY: "Montreal", HEAD_PROVINCE: "Quebec", HEAD_POSTAL: "H3B 1K9",
+     **gifi({1000: "22,300", 1060: "5,150", 2620: "9,800", 8000: "386,200",
+             8520: "3,900", 9999: "18,450"})},
+    # A year-end in 1985: the transfer skips years ending in 81 to 97.
+    {NAME: "Lakeshore Marine Ltd.", YEAR_END: "31-10-1985",
+     BUSINESS_NUMBER: "444555666RC0001", CORP_TYPE: "1", JURISDICTION: "5",
+     HEAD_LINE1: "8 Harbour Road", HEAD_CITY: "Kingston", HEAD_PROVINCE: "Ontario",
+     HEAD_POSTAL: "K7L 2Z4", **gifi({8000: "54,000", 9999: "(1300)"})},
+]
+
+PF2_CLIENTS = [
+    # PF2 writes dates year first or with a month name as well as day-month-year.
+    {NAME: "Rideau Valley Engineering Ltd.", YEAR_END: "2023-12-31",
+     BUSINESS_NUMBER: "123 456 780 RC0002", CORP_TYPE: "3", LANGUAGE: "E",
+     JURISDICTION: "Ontario", ACTIVITY: "Engineering services",
+     HEAD_LINE1: "45 O'Connor Street", HEAD_LINE2: "Suite 900", HEAD_CITY: "Ottawa",
+     HEAD_PROVINCE: "Ontario", HEAD_POSTAL: "K1P 1A4",
+     **gifi({1000: "96,700", 3500: "100", 3600: "233,000", 8000: "742,500",
+             8089: "742,500", 9999: "61,200"}),
+     OTHER_AMOUNT: "14,000", OTHER_CODE: "8520"},
+    {NAME: "Fundy Tidal Energy Inc.", YEAR_END: "30-09-2024",
+     BUSINESS_NUMBER: "666777888RC0001", CORP_TYPE: "1", LANGUAGE: "E",
+     JURISDICTION: "New Brunswick", ACTIVITY: "Electric power generation",
+     HEAD_LINE1: "77 Prince William Street", HEAD_CITY: "Saint John",
+     HEAD_PROVINCE: "New Brunswick", HEAD_POSTAL: "E2L 2B2",
+     **gifi({1000: "18,900", 2600: "2,750,000", 8000: "410,000", 9999: "-88,400"})},
+    # A year-end in 1985: the transfer skips years ending in 81 to 97.
+    {NAME: "Klondike Outfitters Ltd.", YEAR_END: "1985-06-30",
+     BUSINESS_NUMBER: "777888999RC0001", CORP_TYPE: "1", JURISDICTION: "Yukon",
+     HEAD_LINE1: "302 Main Street", HEAD_CITY: "Whitehorse", HEAD_PROVINCE: "Yukon",
+     HEAD_POSTAL: "Y1A 2B5", **gifi({8000: "96,000", 9999: "4,800"})},
+    {NAME: "Island Potato Growers Co-operative Ltd.", YEAR_END: "Mar 31, 2024",
+     BUSINESS_NUMBER: "888999000RC0001", CORP_TYPE: "1", LANGUAGE: "E",
+     JURISDICTION: "Prince Edward Island", ACTIVITY: "Potato farming",
+     HEAD_LINE1: "150 Kent Street", HEAD_CITY: "Charlottetown",
+     HEAD_PROVINCE: "Prince Edward Island", HEAD_POSTAL: "C1A 1N3",
+     **gifi({1000: "41,000", 3500: "5,000", 8000: "1,120,000", 9999: "57,600"})},
+]
+
+SAMPLES = [
+    ("sample_tp2.txt", "TP2", TP2_CLIENTS),
+    ("sample_ct2.txt", "CT2", CT2_CLIENTS),
+    ("sample_pf2.txt", "PF2", PF2_CLIENTS),
+]
+
+
+def build(conversion_type, clients):
+    """The bytes of one extraction file."""
+    sequence = expand(FIELD_RANGES[conversion_type])
+    assert len(sequence) == FIELD_COUNTS[conversion_type], conversion_type
+    assert sequence == sorted(set(sequence)) and sequence[0] == 1 and sequence[-1] == 2385
+    carried = set(sequence)
+    lines = ["#{%s V2024" % conversion_type]
+    for client in clients:
+        # A field the format does not carry would silently vanish from the file.
+        missing = sorted(set(client) - carried)
+        if missing:
+            sys.exit("%s does not carry fields %s" % (conversion_type, missing))
+        lines.extend(client.get(field, "") for field in sequence)
+        lines.append("#####")
+    return ("\n".join(lines) + "\n").encode("ascii")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.dirname(os.path.abspath(__file__)),
+                        help="directory to write into (default: the script's own)")
+    args = parser.parse_args()
+    for name, conversion_type, clients in SAMPLES:
+        with open(os.path.join(args.out, name), "wb") as out:
+            out.write(build(conversion_type, clients))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,84 @@
+// The connection: opened in WAL mode with full sync, so a transaction is durable when
+// its COMMIT returns, and with a busy timeout, so another connection's lock delays a
+// write instead of failing it at once.
+#include "qvrflat/host_db.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "qvrflat/schema.h"
+#include "qvrflat/sql_statement.h"
+#include "qvrflat/write_scope.h"
+
+namespace {
+
+sqlite3* g_pDb = nullptr;              // the open connection, null when closed
+constexpr int BUSY_TIMEOUT_MS = 5000;  // wait for another connection's lock this long
+
+// journal_mode answers with the mode in force, which is not wal when the file cannot
+// have one (a read-only directory, an in-memory database).
+bool SetWalMode(const char* path) {
+  SqlStatement mode("PRAGMA journal_mode=WAL");
+  if (!mode.StepRow()) return false;
+  if (std::strcmp(mode.ColumnText(0), "wal") == 0) return true;
+  std::fprintf(stderr, "qvrflat: %s: journal mode is %s, not wal\n", path, mode.ColumnText(0));
+  return false;
+}
+
+bool CreateSchema() {
+  WriteScope scope;
+  for (const char* const* sql = kSchemaStatements; *sql != nullptr && scope.Ok(); ++sql)
+    if (!ExecSql(*sql)) scope.Fail();
+  return scope.Commit();
+}
+
+bool CheckSchema(const char* path) {
+  for (const char* const* sql = kSchemaChecks; *sql != nullptr; ++sql) {
+    if (!SqlStatement(*sql).Run()) {
+      std::fprintf(stderr, "qvrflat: %s does not hold the client database tables\n", path);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+sqlite3* HostDb() { return g_pDb; }
+
+void LogDbError(const char* what) {
+  std::fprintf(stderr, "qvrflat: %s: %s\n", what,
+               g_pDb != nullptr ? sqlite3_errmsg(g_pDb) : "no database open");
+  std::fflush(stderr);
+}
+
+bool OpenHostDb(const char* path) {
+  if (path == nullptr || g_pDb != nullptr) return false;
+  int rc = sqlite3_open_v2(path, &g_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    // SQLite hands back a handle carrying the message even when the open fails.
+    LogDbError((std::string("cannot open ") + path).c_str());
+    CloseHostDb();
+    return false;
+  }
+  sqlite3_extended_result_codes(g_pDb, 1);
+  sqlite3_busy_timeout(g_pDb, BUSY_TIMEOUT_MS);
+  if (!SetWalMode(path) || !ExecSql("PRAGMA synchronous=FULL") || !CreateSchema() ||
+      !CheckSchema(path)) {
+    CloseHostDb();
+    return false;
+  }
+  return true;
+}
+
+void CloseHostDb() {
+  if (g_pDb == nullptr) return;
+  // A transaction still open here was never ended, so it is not kept.
+  if (!sqlite3_get_autocommit(g_pDb) &&
+      sqlite3_exec(g_pDb, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+    LogDbError("rollback at close");
+  // close_v2 never leaves the handle half open: unfinished statements would only delay it.
+  if (sqlite3_close_v2(g_pDb) != SQLITE_OK) LogDbError("close");
+  g_pDb = nullptr;
+}

@@ -1,0 +1,18 @@
+// XferTP2: builds the TP2 field sequence and version tag, and converts TP2 field texts
+// into the values the return mapping reads.
+#include "converters/xfer_tp2.h"
+
+#include <cstring>
+
+#include "converters/converter_common.h"
+#include "converters/field_sequences.h"
+
+XferTP2::XferTP2() {
+  std::memcpy(m_szVersion, kConverterVersion, sizeof kConverterVersion);
+  InitFieldRanges(*this, kTp2FieldRanges);
+}
+
+// The TP2 per-field rules go here. Until they exist every text passes unchanged.
+void XferTP2::ConvertField(int fieldNum, char* text) { XferProg::ConvertField(fieldNum, text); }
+
+void XferTP2::PrepareClient() { PrepareJurisdictionFlags(*this); }

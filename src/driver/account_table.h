@@ -1,0 +1,31 @@
+// The account table: business-number keys of known clients with their account numbers
+// and creation stamps, read from the checkpoint file and extended during a run.
+#ifndef DRIVER_ACCOUNT_TABLE_H
+#define DRIVER_ACCOUNT_TABLE_H
+
+constexpr int ACCOUNTTABLESIZE = 2000;       // entries; entry 0 stays empty
+constexpr unsigned ACCOUNT_KEY_CHARS = 15;   // a business number with its program account
+constexpr char CHECKPOINT_FILE[] = "CHKPT";  // looked for in the current directory
+
+// Sets the fixed record, raises the next account number to firstAccount when it is
+// lower, allocates the account table and reads CHECKPOINT_FILE into it (when it exists).
+// Logs "Read %d account numbers from old check point file".
+void ReadCheckpoint(unsigned char* fixedRecord, long firstAccount);
+// Frees the table (a later FindAccount finds nothing).
+void FreeAccountTable();
+
+// Looks the key up ignoring case; true with the account and stamp of the first entry
+// whose key equals it. An empty key finds nothing.
+bool FindAccount(const char* key, int* account, int* stamp);
+// Stores an entry (key cut to ACCOUNT_KEY_CHARS); false, with a log line, when full.
+bool AddAccount(const char* key, int account, int stamp);
+// The next account number to give, then advanced by 1. Never reset while loaded.
+int NextAccount();
+
+// True when no further entry fits (or there is no table).
+bool AccountTableFull();
+// Reads the checkpoint file at path, handing each good line to store; logs skipped lines
+// and the number read. False when the file does not exist (nothing is logged then).
+bool ReadCheckpointLines(const char* path, void (*store)(const char* key, int account, int stamp));
+
+#endif  // DRIVER_ACCOUNT_TABLE_H

@@ -1,0 +1,52 @@
+// The fixed client record m_pM_rec: the permanent record's 150-byte header, followed by
+// the identification keyword record, built in one library-wide 16150-byte buffer.
+// Bytes: 0 account | 4 blanks | 8 name[60] | 68 year end | 72 0 | 76 stamp | 80 u16 3525 |
+//        82 blanks | 93 byte 3 | 94 blanks | 107 language | 108 '1' | 109 blanks | 112 0 |
+//        116 time | 120 1 | 124 blanks | 132 0 | 133 blanks | 150 keyword record
+#ifndef DRIVER_FIXED_RECORD_H
+#define DRIVER_FIXED_RECORD_H
+
+#include <cstdint>
+
+constexpr unsigned FIXED_REC_SIZE = 16150;    // bytes of m_pM_rec
+constexpr unsigned FIXED_HEADER_SIZE = 150;   // permanent record header
+constexpr unsigned RECORD_FORMAT = 3525;      // record format number of every header
+
+namespace fixed_rec {
+constexpr unsigned ACCOUNT = 0;
+constexpr unsigned NAME = 8;
+constexpr unsigned NAME_SIZE = 60;
+constexpr unsigned YEAR_END = 68;
+constexpr unsigned ZERO_72 = 72;
+constexpr unsigned STAMP = 76;
+constexpr unsigned FORMAT = 80;
+constexpr unsigned BYTE_3 = 93;
+constexpr unsigned LANGUAGE = 107;
+constexpr unsigned ONE_CHAR = 108;
+constexpr unsigned ZERO_112 = 112;
+constexpr unsigned TIME = 116;
+constexpr unsigned ONE_120 = 120;
+constexpr unsigned ZERO_132 = 132;
+constexpr unsigned KEYWORD_RECORD = 150;
+}  // namespace fixed_rec
+
+// Makes the record the setters write into (null: none; InitFixedRec then ends the process).
+void SetFixedRecord(unsigned char* record);
+unsigned char* FixedRecord();
+
+// New stamp, then the header blanked and its constant values set; the rest cleared.
+// Without a record: logs "m_pM_rec NULL in InitFixedRec" and ends the process (status 1).
+void InitFixedRec();
+// Up to 60 characters of the name, padded with blanks, at offset 8.
+void SetFixedName(const char* name);
+// For DD-MM-YYYY: month * 100 + day at offset 68.
+void SetFixedYearEnd(const char* date);
+// '2' when the code's first byte is '2', 'F', 'f' or the byte 2; else '1'.
+void SetFixedLanguage(const char* code);
+
+// The stamp becomes the current time, or the last stamp plus 1 when that is not earlier:
+// stamps strictly increase within a process.
+void NewStamp();
+int GetStamp();
+
+#endif  // DRIVER_FIXED_RECORD_H

@@ -1,0 +1,47 @@
+// Writing member records 22 and 23: new with their header, or extended by appending.
+#include "driver/member_record.h"
+
+#include <cstring>
+
+#include "driver/fixed_record.h"
+#include "qvrflat/qvrflat.h"
+#include "util/bytes.h"
+
+void BuildMemberHeader(unsigned char* header, int memberId, int stamp) {
+  PutI32(header + member_rec::MEMBER_ID, memberId);
+  PutU16(header + member_rec::FORMAT, RECORD_FORMAT);
+  PutI32(header + member_rec::STAMP, stamp);
+  PutU32(header + member_rec::ONE, 1);
+  PutU32(header + member_rec::FLAGS, MEMBER_FLAGS);
+  PutU16(header + member_rec::ZERO, 0);
+}
+
+namespace {
+
+// Appends bytes to a record that holds more than a bare header; false when it does not.
+// The old bytes are read whole, however long the record has grown.
+bool ExtendRecord(CMemRec* rec, const std::vector<unsigned char>& bytes) {
+  unsigned capacity = rec->DataLength() > MEMBER_READ_SIZE ? rec->DataLength() : MEMBER_READ_SIZE;
+  std::vector<unsigned char> buffer(capacity, 0);
+  unsigned length = 0;
+  if (!rec->ReadData(buffer.data(), capacity, &length, 1) || length <= MEMBER_HEADER_SIZE) return false;
+  buffer.resize(length);
+  buffer.insert(buffer.end(), bytes.begin(), bytes.end());
+  rec->WriteData(buffer.data(), static_cast<unsigned>(buffer.size()), 1);
+  return true;
+}
+
+}  // namespace
+
+void WriteMemberRecord(CFamFileDB* file, int memberId, int record,
+                       const std::vector<unsigned char>& bytes, int stamp, bool extend) {
+  CFamMemAllData* member = file->GetMemberById(memberId);
+  if (member == nullptr) return;
+  CMemRec* rec = member->GetRec(record, 0, false);
+  if (rec == nullptr) return;
+  if (extend && ExtendRecord(rec, bytes)) return;
+  std::vector<unsigned char> data(MEMBER_HEADER_SIZE + bytes.size());
+  BuildMemberHeader(data.data(), member->GetMemberId(), stamp);
+  if (!bytes.empty()) std::memcpy(data.data() + MEMBER_HEADER_SIZE, bytes.data(), bytes.size());
+  rec->WriteData(data.data(), static_cast<unsigned>(data.size()), 1);
+}

@@ -1,0 +1,33 @@
+// The member records 22 and 23: a 20-byte header followed by keyword record bytes.
+// Bytes: 0 u32 member id | 4 u16 3525 | 6 u32 stamp | 10 u32 1 | 14 u32 flags 8 | 18 u16 0 | 20 keyword record
+#ifndef DRIVER_MEMBER_RECORD_H
+#define DRIVER_MEMBER_RECORD_H
+
+#include <vector>
+
+class CFamFileDB;
+
+constexpr unsigned MEMBER_HEADER_SIZE = 20;     // bytes before the keyword record
+constexpr unsigned MEMBER_READ_SIZE = 32020;    // the usual read buffer; grown when needed
+constexpr unsigned MEMBER_FLAGS = 8;            // flags word of a new record
+
+namespace member_rec {
+constexpr unsigned MEMBER_ID = 0;
+constexpr unsigned FORMAT = 4;
+constexpr unsigned STAMP = 6;
+constexpr unsigned ONE = 10;
+constexpr unsigned FLAGS = 14;
+constexpr unsigned ZERO = 18;
+}  // namespace member_rec
+
+// The 20-byte header of a new record.
+void BuildMemberHeader(unsigned char* header, int memberId, int stamp);
+
+// Writes bytes as member record `record` of member memberId in an open family file. With
+// extending allowed, a record already holding more than 20 bytes gets the bytes appended
+// (its header kept); otherwise a new record of header and bytes replaces it. Nothing is
+// written without the member or the record.
+void WriteMemberRecord(CFamFileDB* file, int memberId, int record,
+                       const std::vector<unsigned char>& bytes, int stamp, bool extend);
+
+#endif  // DRIVER_MEMBER_RECORD_H

@@ -1,0 +1,33 @@
+// The normalisation every field text gets when it is read, and the small in-place text
+// routines shared by the field access, the converters and the mapping.
+#ifndef EXTRACT_FIELD_TEXT_H
+#define EXTRACT_FIELD_TEXT_H
+
+constexpr unsigned FIELD_TEXT_MAX = 80;                  // characters of a field text
+constexpr unsigned FIELD_TEXT_MIN_BUF = FIELD_TEXT_MAX + 1;  // smallest buffer of a field text
+constexpr unsigned FIELD_BUF_SIZE = 256;                 // the usual caller buffer of a field
+
+// Normalises a field text in place: trims blanks; empties the placeholders the source
+// products write for "no value" (".", "/  /", "###-###-###", NIL, _, 0, DD-MM-...,
+// DD/MM/..., YYYY/MM...); turns (1234.50) into -1234.50; drops thousands commas
+// (1,234 and 12,345.67, not 1234,56). The result is never longer than the input.
+// fieldNum does not influence it.
+void CleanFieldText(int fieldNum, char* text);
+
+// Deletes every comma in place.
+void RemoveCommas(char* text);
+// Deletes leading blanks (spaces only) in place.
+void TrimLeadingBlanks(char* text);
+// Deletes trailing blanks (spaces only) in place; returns the new length.
+int TrimTrailingBlanks(char* text);
+
+// Replaces a fraction by its complement in percent: the decimal integer of
+// 100 - value * 100 (value read as atof, truncated toward zero), so 0.25 gives 75 and
+// 1 gives 0. text is a field buffer (at least FIELD_TEXT_MIN_BUF bytes). Returns text.
+char* ComplementPercent(char* text);
+
+// atol semantics (leading white space, optional sign, leading digits; 0 without
+// digits), held to the signed 32-bit range that amounts have.
+long TextToLong(const char* text);
+
+#endif  // EXTRACT_FIELD_TEXT_H

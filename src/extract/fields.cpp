@@ -1,0 +1,87 @@
+// Field access: RawField reads a field's line through the converter's field sequence,
+// GetField adds the converter's conversion; the text, number and has-data forms.
+#include "extract/fields.h"
+
+#include <cassert>
+#include <cstring>
+
+#include "extract/loader.h"
+#include "extract/scratch.h"
+#include "extract/xferprog.h"
+#include "util/log.h"
+
+namespace {
+// Fields without data after the first one from which AnyData logs the list (the old
+// sentinel-ended form took a list this long for one whose end marker was missing).
+constexpr unsigned ANYDATA_MISSING_LIMIT = 27;
+}  // namespace
+
+bool RawField(unsigned fieldNum, char* buf) {
+  buf[0] = 0;
+  if (fieldNum == 0) return false;
+  if (fieldNum > CLT_FIELD_IDX_SIZE) {
+    LogLine("Invalid FieldNum %d in RawField CLT_FIELD_IDX_SIZE=%d\n", static_cast<int>(fieldNum),
+            static_cast<int>(CLT_FIELD_IDX_SIZE));
+    return false;
+  }
+  const XferProg* conv = CurrentConverter();
+  unsigned position = conv ? conv->FieldPosition(fieldNum) : 0;
+  if (position == 0) return false;
+  char* stored = ClientLineText(position);
+  if (stored == nullptr) return false;
+
+  // Cutting the stored line (not only the copy) makes the message appear once per line.
+  size_t storedLen = strnlen(stored, FIELD_TEXT_MAX + 1);
+  if (storedLen > FIELD_TEXT_MAX) {
+    LogLine("Data truncated in RawField\n");
+    storedLen = FIELD_TEXT_MAX;
+    stored[storedLen] = 0;
+  }
+  std::memcpy(buf, stored, storedLen + 1);
+  CleanFieldText(static_cast<int>(fieldNum), buf);
+  // Cleaning never lengthens a text, so the cleaned text fits over the stored one.
+  size_t len = std::strlen(buf);
+  assert(len <= storedLen);
+  std::memcpy(stored, buf, len + 1);
+  return len > 0;
+}
+
+bool GetField(int fieldNum, char* buf) {
+  RawField(static_cast<unsigned>(fieldNum), buf);
+  if (XferProg* conv = CurrentConverter()) conv->ConvertField(fieldNum, buf);
+  if (strnlen(buf, FIELD_TEXT_MAX + 1) > FIELD_TEXT_MAX) buf[FIELD_TEXT_MAX] = 0;
+  CleanFieldText(fieldNum, buf);
+  return buf[0] != 0;
+}
+
+const char* FieldText(int fieldNum) {
+  char* text = NextScratchBuf();
+  return GetField(fieldNum, text) ? text : NullBuff;
+}
+
+bool AnyDataList(std::span<const int> fields) {
+  if (fields.empty()) return false;
+  char text[FIELD_BUF_SIZE];
+  bool firstHasData = GetField(fields[0], text);
+  unsigned missing = 0;
+  for (size_t i = 1; i < fields.size() && fields[i] != ANYDATA_END; ++i) {
+    if (GetField(fields[i], text)) return true;
+    if (++missing >= ANYDATA_MISSING_LIMIT)
+      LogLine("Missing sentinal in AnyData, first field = %d \n", fields[1]);
+  }
+  return firstHasData;
+}
+
+long FieldLong(int fieldNum) {
+  char text[FIELD_BUF_SIZE];
+  if (!GetField(fieldNum, text)) return 0;
+  RemoveCommas(text);
+  return TextToLong(text);
+}
+
+long RawFieldLong(int fieldNum) {
+  char text[FIELD_BUF_SIZE];
+  if (!RawField(static_cast<unsigned>(fieldNum), text)) return 0;
+  RemoveCommas(text);
+  return TextToLong(text);
+}

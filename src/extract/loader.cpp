@@ -1,0 +1,180 @@
+// The loader: opens the extraction file, selects the converter from its header and
+// reads one client block at a time into CltBuff and CltFieldIdx.
+#include "extract/loader.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "converters/converters.h"
+#include "extract/scratch.h"
+#include "extract/xferprog.h"
+#include "util/log.h"
+
+namespace {
+
+constexpr unsigned HEADER_MAX = 256;   // bytes of the header line that are read
+
+FILE* g_pFile = nullptr;               // the open extraction file
+char* CltBuff = nullptr;               // CLTBUFF_SIZE bytes; offset 0 holds an empty text
+uint32_t* CltFieldIdx = nullptr;       // CLT_FIELD_IDX_SIZE offsets into CltBuff; 0 = no line
+unsigned g_lineCount = 0;              // data lines of the current client
+unsigned g_highestIdx = 0;             // highest CltFieldIdx entry set since the last clear
+unsigned g_clientOrdinal = 0;          // position of the current client in the file
+XferProg* g_pConverter = nullptr;      // the converter of this transfer
+int g_conversionType = 0;              // 1 TP2, 5 CT2, 7 PF2
+
+struct ConverterKind {
+  const char* type;       // header type text
+  int code;               // conversion type code
+  XferProg* (*create)();  // factory
+};
+
+const ConverterKind kConverterKinds[] = {
+    {"TP2", CONV_TP2, NewXferTP2},
+    {"CT2", CONV_CT2, NewXferCT2},
+    {"PF2", CONV_PF2, NewXferPF2},
+};
+
+bool IsMarkerLine(const char* line) { return line[0] == '#' && (line[1] == '{' || line[1] == '['); }
+
+bool IsSeparatorLine(const char* line) { return std::strncmp(line, "####", 4) == 0; }
+
+// Resets the index entries the previous client set; the rest are still 0.
+void ClearFieldIndex() {
+  std::memset(CltFieldIdx, 0, (g_highestIdx + 1) * sizeof CltFieldIdx[0]);
+  g_highestIdx = 0;
+}
+
+// After a block ended early, drops its remaining lines up to and including the
+// separator, so they cannot be taken for the next client.
+void DiscardRestOfBlock(char* line) {
+  unsigned dropped = 0;
+  while (ReadLine(line, MAX_LINE_CHARS, g_pFile) != nullptr) {
+    line[MAX_LINE_CHARS] = 0;
+    if (IsSeparatorLine(line)) break;
+    ++dropped;
+  }
+  if (dropped > 0) LogLine("Client %u: %u lines dropped after the block ended early\n", g_clientOrdinal, dropped);
+}
+
+enum class BlockEnd { Separator, EndOfFile, Overflow };
+
+// Reads the lines of one block into CltBuff; returns how the block ended.
+BlockEnd ReadBlock(char* line) {
+  unsigned writePos = 1;
+  while (ReadLine(line, MAX_LINE_CHARS, g_pFile) != nullptr) {
+    line[MAX_LINE_CHARS] = 0;
+    if (IsSeparatorLine(line)) return BlockEnd::Separator;
+    if (IsMarkerLine(line)) continue;
+    ++g_lineCount;
+    const char* text = line;
+    while (*text == ' ') ++text;
+    size_t len = std::strlen(text);
+    if (writePos + len + 1 >= CLTBUFF_SIZE) {
+      LogLine("\n*** Warning *** CltBuff too small some data lost\n\n");
+      return BlockEnd::Overflow;
+    }
+    if (g_lineCount >= CLT_FIELD_IDX_SIZE) {
+      LogLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n");
+      return BlockEnd::Overflow;
+    }
+    std::memcpy(CltBuff + writePos, text, len + 1);
+    CltFieldIdx[g_lineCount] = writePos;
+    g_highestIdx = g_lineCount;
+    writePos += static_cast<unsigned>(len) + 1;
+    if (g_lineCount > g_pConverter->FieldCount()) return BlockEnd::Overflow;
+  }
+  return BlockEnd::EndOfFile;
+}
+
+}  // namespace
+
+int SelectConverter(const char* typeText) {
+  for (const ConverterKind& kind : kConverterKinds) {
+    if (strncasecmp(typeText, kind.type, 3) != 0) continue;
+    g_pConverter = kind.create();
+    if (g_pConverter == nullptr) FatalExit(1, "malloc failure in XferLdr\n");
+    g_conversionType = kind.code;
+    return kind.code;
+  }
+  return 0;
+}
+
+int XferLdr(const char* path) {
+  g_pFile = std::fopen(path, "rb");
+  if (g_pFile == nullptr) FatalExit(1, "Couldn't open file %s\n", path);
+  g_clientOrdinal = 0;
+
+  // A header longer than HEADER_MAX bytes is cut there.
+  char header[HEADER_MAX + 1];
+  if (ReadLine(header, HEADER_MAX, g_pFile) == nullptr) header[0] = 0;
+  header[HEADER_MAX] = 0;
+  if (!IsMarkerLine(header)) FatalExit(1, "No header at top of input file to indicate conversion type\n");
+  if (SelectConverter(header + 2) == 0) FatalExit(1, "Unknown conversion type >%s<\n", header + 2);
+
+  const char* tag = g_pConverter->Version();
+  if (tag[0] != 0) {
+    const char* v = std::strchr(header + 2, 'V');
+    if (v == nullptr || strcasecmp(v, tag) != 0) return 4;
+  }
+
+  CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE, 1));
+  CltFieldIdx = static_cast<uint32_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint32_t)));
+  if (CltBuff == nullptr || CltFieldIdx == nullptr || !AllocScratchRing())
+    FatalExit(1, "malloc failure in XferLdr\n");
+  g_highestIdx = CLT_FIELD_IDX_SIZE - 1;
+  g_lineCount = 0;
+  return 0;
+}
+
+int LoadClient() {
+  if (g_pConverter == nullptr || CltBuff == nullptr) FatalExit(1, "XP Failure in LoadClient\n");
+  char line[LINE_BUFF_SIZE];
+  for (;;) {
+    ClearFieldIndex();
+    ResetScratchRing();
+    CltBuff[0] = 0;
+    g_lineCount = 0;
+    ++g_clientOrdinal;
+    BlockEnd end = ReadBlock(line);
+    if (end == BlockEnd::Overflow) DiscardRestOfBlock(line);
+    if (g_lineCount > 0) break;
+    // An empty block (a separator after a separator or after the header) is no client;
+    // only the end of the file ends the transfer.
+    --g_clientOrdinal;
+    if (end == BlockEnd::EndOfFile) return 0;
+  }
+  g_pConverter->PrepareClient();
+  return static_cast<int>(g_lineCount);
+}
+
+void ReleaseLoader() {
+  if (!NullBuffIntact()) LogLine("\n!!ERROR!! NullBuff was overwritten \n");
+  if (g_pFile != nullptr) std::fclose(g_pFile);
+  g_pFile = nullptr;
+  FreeScratchRing();
+  std::free(CltFieldIdx);
+  CltFieldIdx = nullptr;
+  std::free(CltBuff);
+  CltBuff = nullptr;
+  delete g_pConverter;
+  g_pConverter = nullptr;
+  g_lineCount = 0;
+  g_highestIdx = 0;
+}
+
+int GetConversionType() { return g_conversionType; }
+
+XferProg* CurrentConverter() { return g_pConverter; }
+
+char* ClientLineText(unsigned position) {
+  if (CltBuff == nullptr) return nullptr;
+  if (position == 0 || position >= CLT_FIELD_IDX_SIZE) return CltBuff;
+  return CltBuff + CltFieldIdx[position];
+}
+
+unsigned ClientLineCount() { return g_lineCount; }
+
+unsigned ClientOrdinal() { return g_clientOrdinal; }

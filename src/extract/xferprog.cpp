@@ -1,0 +1,59 @@
+// The converter base: field sequence lookup, version tag and jurisdiction flags shared
+// by the three converters.
+#include "extract/xferprog.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "extract/loader.h"
+#include "util/log.h"
+
+XferProg::XferProg() : m_pFieldSeq(nullptr), m_nFields(0), m_maxFieldNum(0) {
+  std::memset(m_jurFlags, 0, sizeof m_jurFlags);
+  std::memset(m_szVersion, 0, sizeof m_szVersion);
+}
+
+XferProg::~XferProg() { std::free(m_pFieldSeq); }
+
+void XferProg::ConvertField(int, char*) {}
+
+void XferProg::PrepareClient() {}
+
+void XferProg::InitFieldSequence(const int* fields, unsigned count) {
+  m_nFields = count;
+  m_maxFieldNum = 0;
+  for (unsigned j = 0; j < count; ++j)
+    if (fields[j] > 0 && static_cast<unsigned>(fields[j]) > m_maxFieldNum)
+      m_maxFieldNum = static_cast<unsigned>(fields[j]);
+  std::free(m_pFieldSeq);
+  m_pFieldSeq = static_cast<int*>(std::calloc(m_maxFieldNum + 1, sizeof(int)));
+  if (m_pFieldSeq == nullptr) FatalExit(1, "malloc failure in InitFieldSequence\n");
+  // A field listed twice keeps its later position; non-positive numbers name no field.
+  for (unsigned j = 0; j < count; ++j)
+    if (fields[j] > 0) m_pFieldSeq[fields[j]] = static_cast<int>(j + 1);
+}
+
+unsigned XferProg::FieldPosition(unsigned fieldNum) const {
+  if (m_pFieldSeq == nullptr || fieldNum > m_maxFieldNum) return 0;
+  return static_cast<unsigned>(m_pFieldSeq[fieldNum]);
+}
+
+int XferProg::IsJurisdictionFlagged(unsigned jur) const {
+  if (jur == 0 || jur >= JUR_FLAG_COUNT) return 1;
+  return m_jurFlags[jur];
+}
+
+void XferProg::SetJurisdictionFlag(unsigned jur) {
+  if (jur >= 1 && jur < JUR_FLAG_COUNT) m_jurFlags[jur] = 1;
+}
+
+void XferProg::ClearJurisdictionFlags() { std::memset(m_jurFlags, 0, sizeof m_jurFlags); }
+
+int IsJurisdictionFlagged(unsigned jur) {
+  const XferProg* conv = CurrentConverter();
+  return conv ? conv->IsJurisdictionFlagged(jur) : 1;
+}
+
+void SetJurisdictionFlag(unsigned jur) {
+  if (XferProg* conv = CurrentConverter()) conv->SetJurisdictionFlag(jur);
+}

@@ -1,0 +1,29 @@
+// KwDef: one keyword definition as the rest of the library reads it, decoded from (and
+// encoded to) the 14-byte entry of the keyword file.
+#ifndef RECORD_KW_DEF_H
+#define RECORD_KW_DEF_H
+
+#include <cstdint>
+
+constexpr int KWDEF_STORAGE_NOT_WRITTEN = 2;  // storage class: keyword never serialized
+constexpr uint16_t KWDEF_ATTR10_NOT_FOUND = 1;  // attr10 of the definition of a missing keyword
+
+struct KwDef {
+  int16_t keyword;   // keyword number
+  int16_t group;     // group keyword: 0 none, keyword itself when it heads the group
+  uint16_t subtype;  // value subtype, read for code values
+  int16_t type1;     // type of value 1
+  int16_t type2;     // type of value 2, 0 for none
+  uint16_t attr10;   // further attribute, carried but not interpreted
+  uint8_t storage;   // storage class; KWDEF_STORAGE_NOT_WRITTEN drops the keyword
+  uint8_t attr13;    // further attribute, carried but not interpreted
+};
+
+// A group keyword heads a group or belongs to none; the store keeps instances of it.
+inline bool IsGroupKw(const KwDef& def) { return def.group == 0 || def.group == def.keyword; }
+
+// p holds KWDEF_ENTRY_SIZE bytes.
+KwDef DecodeKwDef(const unsigned char* p);
+void EncodeKwDef(const KwDef& def, unsigned char* p);
+
+#endif  // RECORD_KW_DEF_H

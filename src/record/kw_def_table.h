@@ -1,0 +1,51 @@
+// KwDefTable: the host's keyword definitions, read once per transfer from section 1 of
+// the keyword file. Answers the definition of one keyword and lists the group keywords.
+#ifndef RECORD_KW_DEF_TABLE_H
+#define RECORD_KW_DEF_TABLE_H
+
+#include <cstdint>
+
+#include "record/kw_def.h"
+
+class SysFileIn;
+
+class KwDefTable {
+ public:
+  // Reads section 1 of file, on which Init (path, "T1KW", 0, 0, 0) has been called. A
+  // section that is missing, short or cannot be held gives an empty table.
+  explicit KwDefTable(SysFileIn& file);
+  ~KwDefTable();
+  KwDefTable(const KwDefTable&) = delete;
+  KwDefTable& operator=(const KwDefTable&) = delete;
+
+  // True with the entry's index, or false with index -1 (index may be null). A repeat
+  // lookup of the entry found last costs one comparison; otherwise a binary search,
+  // whose last entry examined becomes the entry found last.
+  bool FindKw(int keyword, int* index);
+  // A copy of the definition; when absent false and an all-zero definition except
+  // attr10 = KWDEF_ATTR10_NOT_FOUND.
+  bool GetKwDef(int keyword, KwDef* out);
+
+  // The walk in table order over the group keywords (group 0 or the keyword itself).
+  // FirstGroupKw restarts it. False at the end, keyword then unchanged.
+  bool FirstGroupKw(int* keyword);
+  bool NextGroupKw(int* keyword);
+  int CountGroupKw() const;
+
+  unsigned Count() const { return m_nCount; }
+  const KwDef* Entry(unsigned index) const;  // null beyond the table
+  // Entries examined by the binary search of the last FindKw (0 when the entry found
+  // last answered it at once, or the table is empty).
+  unsigned LastSearchSteps() const { return m_nSteps; }
+
+ private:
+  bool ScanGroupKw(int* keyword);  // from m_nWalk on
+
+  KwDef* m_pEntries;  // the definitions, ascending by keyword (owned)
+  uint16_t m_nCount;  // entries in m_pEntries
+  int m_nLast;        // index of the entry found last, -1 before any lookup
+  unsigned m_nWalk;   // next index the group-keyword walk looks at
+  unsigned m_nSteps;  // entries examined by the last search
+};
+
+#endif  // RECORD_KW_DEF_TABLE_H

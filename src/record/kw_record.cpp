@@ -1,0 +1,214 @@
+// KwRecord: the walk over the store's groups and instances, the group buffers with their
+// headers and drop rules, jurisdiction variants and nested tables.
+#include "record/kw_record.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "record/kw_def_table.h"
+#include "record/kw_record_format.h"
+#include "store/table_mgr.h"
+#include "util/bytes.h"
+#include "util/log.h"
+
+namespace {
+
+constexpr unsigned kRecordInitial = 500;  // Accum sizes of a client's record
+constexpr unsigned kRecordGrowth = 500;
+constexpr unsigned kGroupInitial = 100;   // Accum sizes of one instance's entries
+constexpr unsigned kGroupGrowth = 100;
+
+// Groups written even with no entries, whatever their header says.
+constexpr int kGroupsKeptEmpty[] = {20080, 20290, 20500};
+// The group whose instances with a header code of 5 or more are not written.
+constexpr int kCodeLimitedGroup = 20170;
+constexpr int kCodeLimit = 5;
+
+// One instance on its way into the record: its entries, and the header set aside.
+struct GroupBuf {
+  Accum entries{kGroupInitial, kGroupGrowth};  // the entries, without header
+  bool groupSet = false;   // the first defined key has set group
+  int group = 0;           // group keyword of the instance's keys
+  bool codeFlag = false;   // the first defined key has a code as value 1
+  bool hasHeader = false;  // a cell keyed by the group keyword was met
+  char header[KWREC_HEADER_MAX + 2] = {};  // header text: text 1 [' ' text 2], cut to 78 (+1)
+};
+
+bool IsKeptEmpty(int group) {
+  for (int kept : kGroupsKeptEmpty)
+    if (kept == group) return true;
+  return false;
+}
+
+// Appends u16 keyword, text1, [' ' text2 when not empty], NUL as one piece.
+bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) {
+  unsigned char item[KWREC_KEYWORD_SIZE + 2 * KWREC_TEXT_SIZE + 2];
+  PutU16(item, static_cast<uint16_t>(keyword));
+  unsigned len = KWREC_KEYWORD_SIZE;
+  size_t len1 = strnlen(text1, KWREC_TEXT_SIZE - 1);
+  std::memcpy(item + len, text1, len1);
+  len += static_cast<unsigned>(len1);
+  if (text2[0] != '\0') {
+    size_t len2 = strnlen(text2, KWREC_TEXT_SIZE - 1);
+    item[len++] = ' ';
+    std::memcpy(item + len, text2, len2);
+    len += static_cast<unsigned>(len2);
+  }
+  item[len++] = '\0';
+  return out.AddData(item, len);
+}
+
+bool AppendNumberEntry(Accum& out, int keyword, int number) {
+  char text[KWREC_TEXT_SIZE];
+  std::snprintf(text, sizeof text, "%d", number);
+  return AppendEntry(out, keyword, text, "");
+}
+
+void SetHeader(GroupBuf& g, const CellTexts& texts) {
+  size_t len1 = strnlen(texts.text1, KWREC_HEADER_MAX);
+  std::memcpy(g.header, texts.text1, len1);
+  g.header[len1] = '\0';
+  if (texts.text2[0] != '\0' && len1 < KWREC_HEADER_MAX) {
+    size_t len2 = strnlen(texts.text2, KWREC_HEADER_MAX - len1);
+    g.header[len1] = ' ';
+    std::memcpy(g.header + len1 + 1, texts.text2, len2);
+    g.header[len1 + 1 + len2] = '\0';
+  }
+  g.hasHeader = true;
+}
+
+class Writer {
+ public:
+  Writer(TableMgr& store, KwDefTable& defs) : m_store(store), m_defs(defs) {}
+  bool WriteCells(Column* column, GroupBuf& g, bool nested);
+  bool Emit(const GroupBuf& g, Accum& record);
+
+ private:
+  bool UsableDef(int key, GroupBuf& g, KwDef* def);
+  bool WriteVariants(Column* column, const KwDef* def, const CellTexts& cell, GroupBuf& g);
+
+  TableMgr& m_store;
+  KwDefTable& m_defs;
+};
+
+// The definition a cell is formatted by, or false (texts stay empty) for a key without
+// one or outside the instance's group; both are logged.
+bool Writer::UsableDef(int key, GroupBuf& g, KwDef* def) {
+  char message[80];
+  if (!m_defs.GetKwDef(key, def)) {
+    std::snprintf(message, sizeof message, "Invalid cf id %d \n\r", key);
+    LogError(message);
+    return false;
+  }
+  if (!g.groupSet) {
+    g.groupSet = true;
+    g.group = def->group;
+    if (def->type1 == 2) g.codeFlag = true;
+    return true;
+  }
+  if (def->group != g.group) {
+    std::snprintf(message, sizeof message, "Cf kw %d does not belong in group %d \n\r", key,
+                  def->group);
+    LogError(message);
+    return false;
+  }
+  return true;
+}
+
+// The variants whose value differs from the cell's, as entries 9949 + jurisdiction.
+bool Writer::WriteVariants(Column* column, const KwDef* def, const CellTexts& cell, GroupBuf& g) {
+  double base = std::atof(cell.text1);
+  int jur, value1, value2;
+  for (int after = 0; column->NextJCell(after, &jur, &value1, &value2); after = jur) {
+    CellTexts texts{};
+    if (def != nullptr) FormatValues(m_store, *def, value1, value2, &texts);
+    if (std::atof(texts.text1) != base &&
+        !AppendEntry(g.entries, KWREC_JUR_BASE + jur, texts.text1, ""))
+      return false;
+  }
+  return true;
+}
+
+bool Writer::WriteCells(Column* column, GroupBuf& g, bool nested) {
+  for (int key = column->NextKey(0); key != 0; key = column->NextKey(key)) {
+    int value1, value2;
+    Column* sub;
+    for (bool more = column->GetCell(key, &value1, &value2, &sub); more;
+         more = column->NextCell(key, &value1, &value2, &sub)) {
+      int jur;
+      bool variants = column->NextJCell(0, &jur, nullptr, nullptr);
+      KwDef def;
+      bool usable = UsableDef(key, g, &def);
+      CellTexts texts{};
+      if (usable) FormatValues(m_store, def, value1, value2, &texts);
+      if (usable && KindOfType(def.type1) == ValueKind::kAmount && value1 == 0 && !variants)
+        continue;  // a zero amount is left out
+      if (!nested && g.groupSet && key == g.group)
+        SetHeader(g, texts);
+      else if (!AppendEntry(g.entries, key, texts.text1, texts.text2))
+        return false;
+
+      if (variants) {
+        if (!WriteVariants(column, usable ? &def : nullptr, texts, g)) return false;
+      } else if (sub != nullptr) {
+        // The nested table's keys belong to a group of their own: reset, then restore.
+        int group = g.groupSet ? g.group : 0;
+        if (!AppendNumberEntry(g.entries, KWREC_NESTED_BEGIN, group)) return false;
+        bool savedSet = g.groupSet;
+        int savedGroup = g.group;
+        g.groupSet = false;
+        bool written = WriteCells(sub, g, true);
+        g.groupSet = savedSet;
+        g.group = savedGroup;
+        if (!written || !AppendEntry(g.entries, KWREC_NESTED_END, "", "")) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Appends the instance to the record as a group block (bare entries for group 0), unless
+// a drop rule removes it. False when an append fails.
+bool Writer::Emit(const GroupBuf& g, Accum& record) {
+  int group = g.groupSet ? g.group : 0;
+  bool hasEntries = g.entries.m_nLen > 0;
+  if (group > 0 && !hasEntries && !IsKeptEmpty(group) &&
+      (g.codeFlag || g.header[0] == '\0' || g.header[0] == '0'))
+    return true;
+  if (group == kCodeLimitedGroup && std::atoi(g.header) >= kCodeLimit) return true;
+
+  if (group > 0) {
+    if (!AppendNumberEntry(record, KWREC_GROUP_BEGIN, group)) return false;
+    if (g.hasHeader && !AppendEntry(record, group, g.header, "")) return false;
+  }
+  if (hasEntries && !record.AddData(g.entries.m_pData, g.entries.m_nLen)) return false;
+  if (group > 0) {
+    unsigned char end[KWREC_KEYWORD_SIZE + 1];
+    PutU16(end, KWREC_GROUP_END);
+    end[KWREC_KEYWORD_SIZE] = '\0';
+    if (!record.AddData(end, sizeof end)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+KwRecord::KwRecord(TableMgr& store, KwDefTable& defs)
+    : Accum(kRecordInitial, kRecordGrowth), m_store(store), m_defs(defs) {}
+
+bool KwRecord::Serialize() {
+  Writer writer(m_store, m_defs);
+  for (Column* first = m_store.FirstColumn(); first != nullptr; first = m_store.NextColumn()) {
+    KwDef def;
+    m_defs.GetKwDef(first->keyword, &def);  // a missing definition has storage class 0
+    if (def.storage == KWDEF_STORAGE_NOT_WRITTEN) continue;
+    for (Column* instance = first; instance != nullptr; instance = TableMgr::NextInstance(instance)) {
+      GroupBuf g;
+      if (!writer.WriteCells(instance, g, false) || !writer.Emit(g, *this)) return false;
+    }
+  }
+  return true;
+}
+
+void LogError(const char* text) { LogLine("\nERROR %s \n", text); }

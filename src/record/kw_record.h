@@ -1,0 +1,32 @@
+// KwRecord: serializes a filled keyword value store into the host's keyword record bytes,
+// each value formatted by its keyword's definition. Also the error log line of the record
+// code, and (through value_text.h) PackCodeText for the mapping.
+#ifndef RECORD_KW_RECORD_H
+#define RECORD_KW_RECORD_H
+
+#include "qvrflat/accum.h"
+#include "record/value_text.h"
+
+class KwDefTable;
+class TableMgr;
+
+// The record bytes accumulate in the Accum part (m_pData, m_nLen), owned by the KwRecord.
+class KwRecord : public Accum {
+ public:
+  // Neither the store nor the definitions are owned; both must outlive Serialize.
+  KwRecord(TableMgr& store, KwDefTable& defs);
+
+  // Appends the store's groups in ascending keyword order. False when memory runs out;
+  // what was appended until then stays. Keywords without a definition or outside their
+  // instance's group are logged and written with empty texts.
+  bool Serialize();
+
+ private:
+  TableMgr& m_store;   // the values
+  KwDefTable& m_defs;  // their definitions
+};
+
+// Writes "\nERROR <text> \n" to the log.
+void LogError(const char* text);
+
+#endif  // RECORD_KW_RECORD_H

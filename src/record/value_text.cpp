@@ -1,0 +1,130 @@
+// Value texts: the value-type table, code texts with their names, float decimals.
+#include "record/value_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "store/table_mgr.h"
+
+namespace {
+
+// Indexed by value type 0..14; types above 14 make nothing.
+constexpr ValueKind kKindOfType[] = {
+    ValueKind::kNone,   ValueKind::kText,   ValueKind::kCode, ValueKind::kNone,
+    ValueKind::kAmount, ValueKind::kFloat,  ValueKind::kFloat, ValueKind::kNumber,
+    ValueKind::kText,   ValueKind::kText,   ValueKind::kText, ValueKind::kText,
+    ValueKind::kNone,   ValueKind::kNone,   ValueKind::kNumber};
+
+// Value subtypes whose code values are plain numbers, written as digits.
+constexpr unsigned kPlainNumberSubtypes[] = {163, 164, 192, 193, 236, 241};
+
+constexpr int kPackedCodeBase = 128;  // values from here on pack a code and a name index
+constexpr int kMaxPackedCode = 126;   // highest code that is packed with a name
+constexpr int kMaxNameIndex = 512;    // name indices that are packed: below this
+constexpr double kFloatLimit = 1e8;   // floats of this magnitude or more are not written
+constexpr int kFloatMaxDigits = 6;    // decimals of a float below 1
+constexpr double kWholeFraction = 5e-5;  // a fraction below this counts as a whole number
+
+bool IsPlainNumber(unsigned subtype) {
+  for (unsigned plain : kPlainNumberSubtypes)
+    if (plain == subtype) return true;
+  return false;
+}
+
+void CopyCut(const char* text, unsigned max, char* out, unsigned size) {
+  std::snprintf(out, size < max + 1 ? size : max + 1, "%s", text);
+}
+
+void Digits(int value, char* out, unsigned size) { std::snprintf(out, size, "%d", value); }
+
+}  // namespace
+
+int PackCodeText(int code, int nameIndex) {
+  // Negative parts are refused too: they would unpack as another code and name.
+  if (code < 0 || code > kMaxPackedCode || nameIndex < 0 || nameIndex >= kMaxNameIndex) return code;
+  return code + kPackedCodeBase * nameIndex;
+}
+
+ValueKind KindOfType(int type) {
+  if (type < 0 || type >= static_cast<int>(std::size(kKindOfType))) return ValueKind::kNone;
+  return kKindOfType[type];
+}
+
+void CodeText(const TableMgr& store, int value, char* out, unsigned size) {
+  const char* name = value < kPackedCodeBase ? nullptr : store.GetName(value / kPackedCodeBase);
+  // A value without a name is a code of its own (a country code such as 218), not a
+  // packed one: its digits, and no name is read.
+  if (name == nullptr) {
+    Digits(value, out, size);
+    return;
+  }
+  unsigned limit = size < KWREC_CODE_TEXT_MAX + 1 ? size : KWREC_CODE_TEXT_MAX + 1;
+  std::snprintf(out, limit, "%d%c  %s", value % kPackedCodeBase, KWREC_NAME_MARK, name);
+}
+
+void FloatText(int bits, char* out, unsigned size) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  double magnitude = std::fabs(static_cast<double>(value));
+  out[0] = '\0';
+  if (!(magnitude < kFloatLimit)) return;  // also a NaN
+  // n = how often 1 is multiplied by 10 until it exceeds the magnitude plus one half.
+  int n = 0;
+  for (double power = 1; power <= magnitude + 0.5 && n < kFloatMaxDigits; power *= 10) n++;
+  int decimals = kFloatMaxDigits - n;
+  if (decimals > 1 && magnitude - std::floor(magnitude) < kWholeFraction) decimals = 1;
+  std::snprintf(out, size, "%.*f", decimals, static_cast<double>(value));
+}
+
+void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value2,
+                  CellTexts* out) {
+  out->text1[0] = '\0';
+  out->text2[0] = '\0';
+  bool plain = IsPlainNumber(def.subtype);
+  ValueKind kind1 = KindOfType(def.type1);
+  switch (kind1) {
+    case ValueKind::kText:  // the cell's text is always held in value 2
+      CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text1, sizeof out->text1);
+      break;
+    case ValueKind::kCode:
+      if (plain)
+        Digits(value1, out->text1, sizeof out->text1);
+      else
+        CodeText(store, value1, out->text1, sizeof out->text1);
+      break;
+    case ValueKind::kAmount:
+      std::snprintf(out->text1, sizeof out->text1, "%d^", value1);
+      break;
+    case ValueKind::kFloat:
+      FloatText(value1, out->text1, sizeof out->text1);
+      break;
+    case ValueKind::kNumber:
+      Digits(value1, out->text1, sizeof out->text1);
+      break;
+    case ValueKind::kNone:
+      break;
+  }
+  switch (KindOfType(def.type2)) {
+    case ValueKind::kText:
+      CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text2, sizeof out->text2);
+      break;
+    case ValueKind::kCode:
+      // With the text in value 2, the code is in value 1.
+      if (kind1 == ValueKind::kText)
+        CodeText(store, value1, out->text2, sizeof out->text2);
+      else if (plain)
+        Digits(value2, out->text2, sizeof out->text2);
+      else
+        CodeText(store, value2, out->text2, sizeof out->text2);
+      break;
+    case ValueKind::kNumber:
+      Digits(value2, out->text2, sizeof out->text2);
+      break;
+    case ValueKind::kAmount:
+    case ValueKind::kFloat:
+    case ValueKind::kNone:
+      break;
+  }
+}

@@ -1,0 +1,74 @@
+// ObjMgr: pages are allocated whole and kept until the pool goes, so object addresses
+// never change and the store may link its objects by plain pointers.
+#include "store/obj_mgr.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+
+#include "util/log.h"
+
+namespace {
+// Pool failures are fatal for the whole run. Status 1, not 0: a run that ends for lack
+// of memory must not look like a success to whatever started the host.
+constexpr int kPoolFatalStatus = 1;
+}  // namespace
+
+ObjMgr::ObjMgr(const char* name, int objSize, int perPage, int maxObjs)
+    : ObjMgr("ObjMgr", false, name, objSize, perPage, maxObjs) {}
+
+ObjMgr::ObjMgr(const char* className, bool clearFirst, const char* name, int objSize,
+               int perPage, int maxObjs)
+    : m_nObjSize(objSize),
+      m_nPerPage(perPage),
+      m_nMaxObjs(maxObjs),
+      m_nMaxPages(maxObjs > 0 && perPage > 0 ? (maxObjs - 1) / perPage + 1 : 1),
+      m_nCurPage(0),
+      m_nUsedInPage(0),
+      m_pszName(name),
+      m_ppPages(nullptr),
+      m_pszClass(className),
+      m_bClearFirst(clearFirst) {
+  assert(objSize > 0 && perPage > 0 && maxObjs > 0);
+  m_ppPages = static_cast<unsigned char**>(
+      std::calloc(static_cast<size_t>(m_nMaxPages), sizeof(unsigned char*)));
+  if (m_ppPages == nullptr)
+    FatalExit(kPoolFatalStatus, "Malloc error in %s::GetNewObj %s Pagenumber=0\n", m_pszClass,
+              m_pszName);
+  m_ppPages[0] = NewPage(0);
+}
+
+ObjMgr::~ObjMgr() {
+  for (int page = 0; page <= m_nCurPage; page++) std::free(m_ppPages[page]);
+  std::free(m_ppPages);
+}
+
+unsigned char* ObjMgr::NewPage(int index) {
+  size_t bytes = static_cast<size_t>(m_nPerPage) * static_cast<size_t>(m_nObjSize);
+  auto* page = static_cast<unsigned char*>(std::malloc(bytes));
+  if (page == nullptr)
+    FatalExit(kPoolFatalStatus, "Malloc error in %s::GetNewObj %s Pagenumber=%d\n", m_pszClass,
+              m_pszName, index);
+  if (m_bClearFirst) std::memset(page, 0, static_cast<size_t>(m_nObjSize));
+  return page;
+}
+
+void* ObjMgr::GetNewObj() {
+  if (m_nUsedInPage == m_nPerPage) {
+    int next = m_nCurPage + 1;
+    if (next >= m_nMaxPages)
+      FatalExit(kPoolFatalStatus, "Max pages of %d exceeded in %s object\n", m_nMaxPages,
+                m_pszName);
+    m_ppPages[next] = NewPage(next);
+    m_nCurPage = next;
+    m_nUsedInPage = 0;
+  }
+  unsigned char* obj = m_ppPages[m_nCurPage] + static_cast<size_t>(m_nUsedInPage) * m_nObjSize;
+  m_nUsedInPage++;
+  return obj;
+}
+
+void* ObjMgr::ObjAt(int n) const {
+  if (n < 0 || n >= ObjCount()) return nullptr;
+  return m_ppPages[n / m_nPerPage] + static_cast<size_t>(n % m_nPerPage) * m_nObjSize;
+}

@@ -1,0 +1,155 @@
+// TableMgr: construction from the keyword definitions, the keyword table search, the
+// instance lists of the groups and the walk over them.
+#include "store/table_mgr.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "record/kw_def_table.h"
+#include "store/far_obj_mgr.h"
+#include "store/string_obj_mgr.h"
+#include "util/log.h"
+
+namespace {
+// Store failures are fatal for the whole run; status 1 so that it never reads as success.
+constexpr int kStoreFatalStatus = 1;
+}  // namespace
+
+TableMgr::TableMgr(KwDefTable& defs)
+    : m_pColumns(nullptr),
+      m_pCells(nullptr),
+      m_pJCells(nullptr),
+      m_pStrings(nullptr),
+      m_nNameCapacity(0),
+      m_nNameCount(1),
+      m_ppNames(nullptr),
+      m_pKeywords(nullptr),
+      m_nKeywords(0),
+      m_nWalk(-1) {
+  int capacity = defs.CountGroupKw();
+  m_pKeywords = new (std::nothrow) KeyWordEntry[capacity > 0 ? capacity : 1];
+  if (m_pKeywords == nullptr)
+    FatalExit(kStoreFatalStatus, "Error in allocing KeyWord table in TableMgr::TableMgr\n");
+  int keyword;
+  for (bool more = defs.FirstGroupKw(&keyword); more && m_nKeywords < capacity;
+       more = defs.NextGroupKw(&keyword))
+    m_pKeywords[m_nKeywords++] = KeyWordEntry{keyword, nullptr};
+
+  m_pColumns = new (std::nothrow) FarObjMgr("Columns", sizeof(Column), COLUMNS_PER_PAGE, MAX_COLUMNS);
+  m_pCells = new (std::nothrow) FarObjMgr("Cells", sizeof(Cell), CELLS_PER_PAGE, MAX_CELLS);
+  m_pJCells = new (std::nothrow) FarObjMgr("JCells", sizeof(JCell), JCELLS_PER_PAGE, MAX_JCELLS);
+  m_pStrings = new (std::nothrow) StringObjMgr(STRINGS_PER_PAGE, MAX_STRINGS);
+  if (!m_pColumns || !m_pCells || !m_pJCells || !m_pStrings)
+    FatalExit(kStoreFatalStatus, "Error in allocing ObjMgr objects in TableMgr::TableMgr\n");
+}
+
+TableMgr::~TableMgr() {
+  delete[] m_pKeywords;
+  delete m_pColumns;
+  delete m_pCells;
+  delete m_pJCells;
+  delete m_pStrings;  // frees every text copy, the names' included
+  std::free(m_ppNames);
+}
+
+int TableMgr::FindEntry(int keyword) const {
+  int low = 0;
+  int high = m_nKeywords - 1;
+  while (low <= high) {
+    int mid = (low + high) / 2;
+    if (m_pKeywords[mid].keyword == keyword) return mid;
+    if (keyword < m_pKeywords[mid].keyword)
+      high = mid - 1;
+    else
+      low = mid + 1;
+  }
+  return -1;
+}
+
+Column* TableMgr::BSearch(int keyword) {
+  int entry = FindEntry(keyword);
+  if (entry < 0) {
+    LogLine("Failed BSearch %d-", keyword);
+    return nullptr;
+  }
+  return m_pKeywords[entry].first;
+}
+
+Column* TableMgr::MakeColumn(int keyword, int instance, Column* next) {
+  return new (m_pColumns->GetNewObj()) Column{instance, keyword, next, nullptr, nullptr, this};
+}
+
+Column* TableMgr::LinkColumn(KeyWordEntry& entry, int keyword, int instance) {
+  // Equal instances keep the order of addition: the new Column goes after them.
+  Column** link = &entry.first;
+  while (*link != nullptr && (*link)->instance <= instance) link = &(*link)->next;
+  Column* column = MakeColumn(keyword, instance, *link);
+  *link = column;
+  return column;
+}
+
+Column* TableMgr::AddColumn(int keyword, int instance) {
+  if (m_nKeywords == 0) return nullptr;
+  int entry = FindEntry(keyword);
+  if (entry < 0) {
+    // Linking it into the entry where the search stopped would serialize it as an
+    // instance of an unrelated group; unlinked, it is reachable only as a Cell's sub.
+    LogLine("Failed BSearch %d-", keyword);
+    return NewColumn(keyword, instance);
+  }
+  return LinkColumn(m_pKeywords[entry], keyword, instance);
+}
+
+Column* TableMgr::NewColumn(int keyword, int instance) {
+  return MakeColumn(keyword, instance, nullptr);
+}
+
+Column* TableMgr::FindOrAddColumn(int keyword, int instance) {
+  int entry = FindEntry(keyword);
+  if (entry < 0) {
+    // The BSearch message once, then what AddColumn gives for a missing keyword.
+    LogLine("Failed BSearch %d-", keyword);
+    return m_nKeywords == 0 ? nullptr : NewColumn(keyword, instance);
+  }
+  Column* first = m_pKeywords[entry].first;
+  if (instance <= 0 && first != nullptr) return first;
+  if (instance > 0)
+    for (Column* column = first; column != nullptr; column = column->next)
+      if (column->instance == instance) return column;
+  return LinkColumn(m_pKeywords[entry], keyword, instance);
+}
+
+Column* TableMgr::SetValue(int keyword, int number, const char* text) {
+  Column* column = FindOrAddColumn(keyword, 0);
+  if (column != nullptr) column->AddCell(keyword, number, text, nullptr);
+  return column;
+}
+
+Column* TableMgr::FirstColumn() {
+  m_nWalk = -1;
+  return NextColumn();
+}
+
+Column* TableMgr::NextColumn() {
+  for (int entry = m_nWalk + 1; entry < m_nKeywords; entry++) {
+    if (m_pKeywords[entry].first != nullptr) {
+      m_nWalk = entry;
+      return m_pKeywords[entry].first;
+    }
+  }
+  m_nWalk = m_nKeywords;
+  return nullptr;
+}
+
+Column* TableMgr::NextInstance(Column* column) {
+  return column == nullptr ? nullptr : column->next;
+}
+
+Cell* TableMgr::NewCell() { return static_cast<Cell*>(m_pCells->GetNewObj()); }
+
+JCell* TableMgr::NewJCell() { return static_cast<JCell*>(m_pJCells->GetNewObj()); }
+
+int TableMgr::PagesAllocated() const {
+  return m_pColumns->PageCount() + m_pCells->PageCount() + m_pJCells->PageCount() +
+         m_pStrings->PageCount();
+}

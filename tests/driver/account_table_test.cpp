@@ -1,0 +1,120 @@
+// The account table and the checkpoint file: matching, bounds and bad lines.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "driver/account_table.h"
+#include "support/extraction_file.h"
+#include "support/stdio_redirect.h"
+
+namespace {
+
+// Runs in a fresh directory so the checkpoint file "CHKPT" is the test's own.
+class AccountTable : public testing::Test {
+ protected:
+  void SetUp() override {
+    char buf[4096];
+    m_oldDir = getcwd(buf, sizeof buf);
+    ASSERT_EQ(chdir(TestTempDir().c_str()), 0);
+    m_rec.assign(16150, 0);
+  }
+  void TearDown() override {
+    FreeAccountTable();
+    std::remove("CHKPT");
+    ASSERT_EQ(chdir(m_oldDir.c_str()), 0);
+  }
+  std::string Read(const std::string& checkpoint, long first = 1) {
+    std::ofstream("CHKPT", std::ios::binary) << checkpoint;
+    StdoutCapture log;
+    ReadCheckpoint(m_rec.data(), first);
+    return log.End();
+  }
+  std::string m_oldDir;
+  std::vector<unsigned char> m_rec;
+};
+
+TEST_F(AccountTable, CheckpointLinesAreMatchedIgnoringCase) {
+  EXPECT_EQ(Read("0000000042 0000001234 123456789\n7 99 123456789rc0001\n"),
+            "Read 2 account numbers from old check point file\n");
+  int account = 0, stamp = 0;
+  ASSERT_TRUE(FindAccount("123456789", &account, &stamp));
+  EXPECT_EQ(account, 42);
+  EXPECT_EQ(stamp, 1234);
+  ASSERT_TRUE(FindAccount("123456789RC0001", &account, &stamp));
+  EXPECT_EQ(account, 7);
+  EXPECT_FALSE(FindAccount("12345678", &account, &stamp));
+  EXPECT_EQ(account, 0);
+  EXPECT_FALSE(FindAccount("", &account, &stamp));
+}
+
+TEST_F(AccountTable, NoCheckpointFileLogsNothing) {
+  StdoutCapture log;
+  ReadCheckpoint(m_rec.data(), 1);
+  EXPECT_EQ(log.End(), "");
+  int account, stamp;
+  EXPECT_FALSE(FindAccount("123", &account, &stamp));
+}
+
+TEST_F(AccountTable, BadLinesAreSkippedWithTheirLineNumber) {
+  std::string log = Read(
+      "garbage\n"
+      "12 34\n"
+      "\n" +
+      std::string(500, '9') + " 1 k\n" +  // over-long: rest of line dropped, number out of range
+      "5 6 " + std::string(40, 'K') + "\n"  // key longer than 15 characters is cut
+      "99999999999 1 key\n"
+      "8 9 good\n");
+  EXPECT_EQ(log,
+            "Skipped line 1 of CHKPT: it does not hold an account number, a stamp and a key\n"
+            "Skipped line 2 of CHKPT: it does not hold an account number, a stamp and a key\n"
+            "Skipped line 4 of CHKPT: it does not hold an account number, a stamp and a key\n"
+            "Skipped line 6 of CHKPT: it does not hold an account number, a stamp and a key\n"
+            "Read 2 account numbers from old check point file\n");
+  int account, stamp;
+  ASSERT_TRUE(FindAccount(std::string(15, 'k').c_str(), &account, &stamp));
+  EXPECT_EQ(account, 5);
+  ASSERT_TRUE(FindAccount("GOOD", &account, &stamp));
+  EXPECT_EQ(account, 8);
+}
+
+TEST_F(AccountTable, FullTableRefusesFurtherEntries) {
+  std::string lines;
+  for (int i = 1; i <= 2001; ++i) lines += std::to_string(i) + " 1 K" + std::to_string(i) + "\n";
+  std::string log = Read(lines);
+  // Entry 0 stays empty, so 1999 entries fit; the other two lines are reported.
+  EXPECT_NE(log.find("ACCOUNTTABLESIZE exceeded initializing from CHKPT\n"
+                     "ACCOUNTTABLESIZE exceeded initializing from CHKPT\n"
+                     "Read 1999 account numbers from old check point file\n"),
+            std::string::npos);
+  StdoutCapture out;
+  EXPECT_FALSE(AddAccount("NEW", 5000, 1));
+  EXPECT_EQ(out.End(), "ACCOUNTTABLESIZE exceeded! Remove old file CHKPT ?\n");
+  int account, stamp;
+  EXPECT_TRUE(FindAccount("k1999", &account, &stamp));
+  EXPECT_FALSE(FindAccount("k2000", &account, &stamp));
+}
+
+TEST_F(AccountTable, AddedAccountsAreFoundLaterInTheRun) {
+  Read("");
+  ASSERT_TRUE(AddAccount("ABC", 600, 77));
+  int account, stamp;
+  ASSERT_TRUE(FindAccount("abc", &account, &stamp));
+  EXPECT_EQ(account, 600);
+  EXPECT_EQ(stamp, 77);
+}
+
+TEST_F(AccountTable, NextAccountStartsAtTheLowestGiven) {
+  Read("", 900000);
+  int a = NextAccount();
+  EXPECT_GE(a, 900000);
+  EXPECT_EQ(NextAccount(), a + 1);
+  FreeAccountTable();
+  // A lower first account never lowers the numbering.
+  Read("", 5);
+  EXPECT_EQ(NextAccount(), a + 2);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The transfer exports: callback registration, progress reports per client, cancel,
+// version mismatch, the client count and the name and year test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/transfer_test.h"
+#include "platform/platform.h"
+#include "qvrxfrt2.h"
+#include "support/extraction_file.h"
+#include "support/field_file.h"
+#include "support/stdio_redirect.h"
+
+namespace {
+
+struct Report {
+  int code;
+  std::string text;
+};
+
+struct Recorder {
+  std::vector<Report> reports;
+  int cancelAfter = -1;  // answer -1 on this report (0-based), -1: never
+};
+
+int RecordingCallback(void* context, int code, char* text) {
+  Recorder* r = static_cast<Recorder*>(context);
+  r->reports.push_back({code, text});
+  return static_cast<int>(r->reports.size()) - 1 == r->cancelAfter ? -1 : 0;
+}
+
+std::string g_lastBox;
+void RecordBox(const char* text, const char*) { g_lastBox = text; }
+
+class XferT2 : public testing::Test {
+ protected:
+  void SetUp() override { XferT2_SetCallBack(1, &m_rec, RecordingCallback); }
+  void TearDown() override { XferT2_SetCallBack(1, nullptr, nullptr); }
+
+  int Run(const std::string& path) {
+    StdoutCapture quiet;  // the library's log lines are not part of these checks
+    char kw[] = "/nonexistent.kw";
+    return Xfer_T2(0, path.c_str(), kw, "", "", 0, 0, 0, 0, 0, 1);
+  }
+
+  Recorder m_rec;
+};
+
+FieldTexts Client(const std::string& name, const std::string& yearEnd) {
+  return {{2241, name}, {2385, yearEnd}};
+}
+
+TEST_F(XferT2, EveryClientIsReported) {
+  std::string path = WriteTempFile(
+      "three.txt", ExtractionByField(1, {Client("A Inc", "31-12-2024"), Client("B Ltd", "31-12-1985"),
+                                         Client("", "31-12-2024")}));
+  EXPECT_EQ(Run(path), 0);
+  ASSERT_EQ(m_rec.reports.size(), 3u);
+  for (const Report& r : m_rec.reports) {
+    EXPECT_EQ(r.code, 12);
+    EXPECT_EQ(r.text, "");
+  }
+}
+
+TEST_F(XferT2, RunWithoutCallbackGoesToTheEnd) {
+  XferT2_SetCallBack(1, nullptr, nullptr);
+  std::string path = WriteTempFile("two.txt", ExtractionByField(5, {Client("A", "31-12-2024"),
+                                                                    Client("B", "31-12-2024")}));
+  EXPECT_EQ(Run(path), 0);
+  EXPECT_TRUE(m_rec.reports.empty());
+}
+
+TEST_F(XferT2, CancelEndsThisRunOnly) {
+  std::string path = WriteTempFile(
+      "three.txt", ExtractionByField(7, {Client("A", "31-12-2024"), Client("B", "31-12-2024"),
+                                         Client("C", "31-12-2024")}));
+  m_rec.cancelAfter = 0;
+  EXPECT_EQ(Run(path), 0);
+  EXPECT_EQ(m_rec.reports.size(), 1u);
+  // A new run starts uncancelled and walks the whole file.
+  m_rec.reports.clear();
+  m_rec.cancelAfter = -1;
+  EXPECT_EQ(Run(path), 0);
+  EXPECT_EQ(m_rec.reports.size(), 3u);
+}
+
+TEST_F(XferT2, VersionMismatchShowsTheMessageAndReturnsFour) {
+  QvSetMessageBoxHook(RecordBox);
+  g_lastBox.clear();
+  std::string path = WriteTempFile("old.txt", "#{TP2 V2023\nA\n#####\n");
+  EXPECT_EQ(Run(path), 4);
+  QvSetMessageBoxHook(nullptr);
+  EXPECT_EQ(g_lastBox, "ERROR! Conversion extraction utility version does not match Qvora.");
+  EXPECT_TRUE(m_rec.reports.empty());
+}
+
+TEST_F(XferT2, UnknownTypeEndsTheProcess) {
+  std::string path = WriteTempFile("xyz.txt", "#{XYZ V2024\n");
+  EXPECT_EXIT({ StdoutToStderr(); char kw[] = ""; Xfer_T2(0, path.c_str(), kw, "", "", 0, 0, 0, 0, 0, 1); },
+              testing::ExitedWithCode(1), "^Unknown conversion type >XYZ V2024<\n$");
+}
+
+TEST(XferT2Callback, SetCallBackTypes) {
+  Recorder rec;
+  EXPECT_EQ(XferT2_SetCallBack(3, &rec, RecordingCallback), -1);
+  EXPECT_EQ(XferT2_SetCallBack(0, &rec, RecordingCallback), -1);
+  EXPECT_EQ(XferT2_SetCallBack(2, &rec, RecordingCallback), 0);
+  // The second callback is stored only: a run reports nothing through it.
+  std::string path = WriteTempFile("one.txt", ExtractionByField(1, {Client("A", "31-12-2024")}));
+  StdoutCapture quiet;
+  char kw[] = "";
+  EXPECT_EQ(Xfer_T2(0, path.c_str(), kw, "", "", 0, 0, 0, 0, 0, 1), 0);
+  EXPECT_TRUE(rec.reports.empty());
+  EXPECT_EQ(XferT2_SetCallBack(2, nullptr, nullptr), 0);
+}
+
+TEST(XferT2ClientCount, CountsRunsOfFiveOrMoreHashes) {
+  struct {
+    const char* name;
+    std::string bytes;
+    int count;
+  } cases[] = {
+      {"ten hashes once", "##########\n", 1},
+      {"four not at all", "####\n", 0},
+      {"two separators", "#{TP2 V2024\na\n#####\nb\n#####\n", 2},
+      {"run inside a line", "x#####y\n", 1},
+      {"empty file", "", 0},
+      // A run across the first 32000-byte block boundary counts once.
+      {"run spans two blocks", std::string(31997, 'a') + "######\n", 1},
+      {"run of exactly five split 3+2", std::string(31997, 'a') + "#####b", 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(XferT2_GetClientCount(WriteTempFile("count.txt", c.bytes).c_str()), c.count) << c.name;
+  EXPECT_EQ(XferT2_GetClientCount("/nonexistent/file.txt"), 0);
+  EXPECT_EQ(XferT2_GetClientCount(nullptr), 0);
+}
+
+TEST(TransferTest, NameAndYear) {
+  struct {
+    const char* name;
+    const char* date;
+    bool transferred;
+  } cases[] = {
+      {"A Inc", "31-12-2024", true},  {"A Inc", "31-12-1999", true},
+      {"A Inc", "31-12-1998", true},  {"A Inc", "31-12-1980", true},
+      {"A Inc", "31-12-1985", false}, {"A Inc", "31-12-1981", false},
+      {"A Inc", "31-12-1997", false}, {"", "31-12-2024", false},
+      {"A Inc", "", false},
+      // Dates without a four-digit year would land in year 0 or 23.
+      {"A Inc", "dec 31, 2023", false}, {"A Inc", "31-12-23", false},
+      {"A Inc", "31-12", false},
+  };
+  for (const auto& c : cases) {
+    int year = YearOfDate(c.date);
+    EXPECT_EQ(IsTransferred(c.name, c.date, year), c.transferred) << c.name << " " << c.date;
+  }
+  EXPECT_EQ(YearOfDate("31-12-2024"), 2024);
+  EXPECT_EQ(YearOfDate("31-12-"), 0);
+}
+
+}  // namespace

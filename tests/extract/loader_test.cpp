@@ -1,0 +1,213 @@
+// The loader: header recognition, client blocks, separators and markers, and the
+// limits of a block, over small extraction files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "converters/converters.h"
+#include "extract/loader.h"
+#include "extract/scratch.h"
+#include "extract/xferprog.h"
+#include "support/extraction_file.h"
+#include "support/stdio_redirect.h"
+
+namespace {
+
+class Loader : public testing::Test {
+ protected:
+  void TearDown() override { ReleaseLoader(); }
+
+  // Opens an extraction file with the given bytes; returns XferLdr's result.
+  int Open(const std::string& bytes) { return XferLdr(WriteTempFile("x.txt", bytes).c_str()); }
+
+  static std::string Line(unsigned position) { return ClientLineText(position); }
+};
+
+TEST_F(Loader, HeaderSelectsConverterIgnoringCase) {
+  struct {
+    const char* header;
+    int type;
+  } cases[] = {{"#{TP2 V2024", 1}, {"#{ct2 V2024", 5}, {"#[PF2 V2024", 7},
+               {"#{Tp2 some words V2024", 1}, {"#{CT2V2024", 5}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Open(std::string(c.header) + "\n"), 0) << c.header;
+    EXPECT_EQ(GetConversionType(), c.type) << c.header;
+    ASSERT_NE(CurrentConverter(), nullptr);
+    EXPECT_STREQ(CurrentConverter()->Version(), "V2024");
+    ReleaseLoader();
+  }
+}
+
+TEST_F(Loader, VersionMismatchReturnsFour) {
+  const char* headers[] = {"#{TP2 v2024", "#{TP2 V2023", "#{TP2 2024", "#{TP2 V2024 ", "#{TP2"};
+  for (const char* h : headers) {
+    EXPECT_EQ(Open(std::string(h) + "\n"), 4) << h;
+    ReleaseLoader();
+  }
+  // The tag starts at the first upper-case V: a lower-case v before it is not the tag.
+  EXPECT_EQ(Open("#{TP2 v2024 V2024\n"), 0);
+  ReleaseLoader();
+  EXPECT_EQ(Open("#{TP2 Vx v2024\n"), 4);
+}
+
+TEST_F(Loader, FatalHeaders) {
+  EXPECT_EXIT({ StdoutToStderr(); Open("#{XYZ V2024\n"); }, testing::ExitedWithCode(1),
+              "^Unknown conversion type >XYZ V2024<\n$");
+  EXPECT_EXIT({ StdoutToStderr(); Open("TP2 V2024\n"); }, testing::ExitedWithCode(1),
+              "^No header at top of input file to indicate conversion type\n$");
+  EXPECT_EXIT({ StdoutToStderr(); Open(""); }, testing::ExitedWithCode(1),
+              "^No header at top of input file to indicate conversion type\n$");
+  EXPECT_EXIT({ StdoutToStderr(); Open(std::string("\x01\xff\x00\x7f", 4)); },
+              testing::ExitedWithCode(1), "^No header at top of input file");
+  EXPECT_EXIT({ StdoutToStderr(); XferLdr("/nonexistent/dir/file.txt"); }, testing::ExitedWithCode(1),
+              "^Couldn't open file /nonexistent/dir/file.txt\n$");
+}
+
+TEST_F(Loader, LoadClientWithoutConverterIsFatal) {
+  EXPECT_EXIT({ StdoutToStderr(); LoadClient(); }, testing::ExitedWithCode(1),
+              "^XP Failure in LoadClient\n$");
+}
+
+TEST_F(Loader, BlocksMarkersAndLeadingBlanks) {
+  ASSERT_EQ(Open("#{TP2 V2024\n"
+                 "first\n#{marker\n   second\n#[another\n\nfourth\n#####\n"
+                 "only\n##########\n"),
+            0);
+  ASSERT_EQ(LoadClient(), 4);
+  EXPECT_EQ(Line(1), "first");
+  EXPECT_EQ(Line(2), "second");
+  EXPECT_EQ(Line(3), "");
+  EXPECT_EQ(Line(4), "fourth");
+  EXPECT_EQ(Line(5), "");  // absent lines read as the empty text
+  EXPECT_EQ(ClientOrdinal(), 1u);
+  ASSERT_EQ(LoadClient(), 1);
+  EXPECT_EQ(Line(1), "only");
+  EXPECT_EQ(Line(2), "");  // the previous client's lines are gone
+  EXPECT_EQ(ClientOrdinal(), 2u);
+  EXPECT_EQ(LoadClient(), 0);
+}
+
+TEST_F(Loader, LastClientWithoutSeparator) {
+  ASSERT_EQ(Open("#{TP2 V2024\nabcdefgh\n#####\nlonger line\nabc"), 0);
+  ASSERT_EQ(LoadClient(), 1);
+  ASSERT_EQ(LoadClient(), 2);
+  EXPECT_EQ(Line(2), "abc");
+  EXPECT_EQ(LoadClient(), 0);
+  EXPECT_EQ(LoadClient(), 0);
+}
+
+TEST_F(Loader, EmptyBlocksAreSkipped) {
+  ASSERT_EQ(Open("#{TP2 V2024\n#####\none\n#####\n#####\n#{marker only\n#####\ntwo\n#####\n#####\n"),
+            0);
+  ASSERT_EQ(LoadClient(), 1);
+  EXPECT_EQ(Line(1), "one");
+  EXPECT_EQ(ClientOrdinal(), 1u);
+  ASSERT_EQ(LoadClient(), 1);
+  EXPECT_EQ(Line(1), "two");
+  EXPECT_EQ(ClientOrdinal(), 2u);
+  EXPECT_EQ(LoadClient(), 0);
+}
+
+TEST_F(Loader, FileOfOnlySeparatorsHasNoClient) {
+  ASSERT_EQ(Open("#{CT2 V2024\n#####\n#####\n####\n"), 0);
+  EXPECT_EQ(LoadClient(), 0);
+}
+
+TEST_F(Loader, ExactlyFieldCountLinesConsumeTheSeparator) {
+  ClientLines full;
+  full.lines = 2018;  // CT2's field count
+  full.text[1] = "a";
+  full.text[2018] = "last";
+  ClientLines next;
+  next.text[1] = "next";
+  ASSERT_EQ(Open(BuildExtraction("#{CT2 V2024", {full, next})), 0);
+  ASSERT_EQ(LoadClient(), 2018);
+  EXPECT_EQ(Line(2018), "last");
+  ASSERT_EQ(LoadClient(), 1);
+  EXPECT_EQ(Line(1), "next");
+}
+
+TEST_F(Loader, TooManyLinesDropTheRestOfTheBlock) {
+  ClientLines big;
+  big.lines = 2018 + 3;
+  big.text[2019] = "extra";
+  ClientLines next;
+  next.text[1] = "next";
+  ASSERT_EQ(Open(BuildExtraction("#{CT2 V2024", {big, next})), 0);
+  StdoutCapture log;
+  ASSERT_EQ(LoadClient(), 2019);
+  EXPECT_EQ(log.End(), "Client 1: 2 lines dropped after the block ended early\n");
+  ASSERT_EQ(LoadClient(), 1);
+  EXPECT_EQ(Line(1), "next");
+  EXPECT_EQ(LoadClient(), 0);
+}
+
+TEST_F(Loader, FullBufferEndsTheBlockAndDropsItsRest) {
+  // 300 lines of 250 characters pass CltBuff's 60000 bytes at line 240.
+  ClientLines big;
+  for (int i = 1; i <= 300; ++i) big.text[i] = std::string(250, 'a' + i % 26);
+  ClientLines next;
+  next.text[1] = "next";
+  ASSERT_EQ(Open(BuildExtraction("#{TP2 V2024", {big, next})), 0);
+  StdoutCapture log;
+  ASSERT_EQ(LoadClient(), 240);  // the line that did not fit is counted, not stored
+  EXPECT_EQ(log.End(),
+            "\n*** Warning *** CltBuff too small some data lost\n\n"
+            "Client 1: 60 lines dropped after the block ended early\n");
+  EXPECT_EQ(Line(239), std::string(250, 'a' + 239 % 26));
+  EXPECT_EQ(Line(240), "");
+  ASSERT_EQ(LoadClient(), 1);
+  EXPECT_EQ(Line(1), "next");
+}
+
+TEST_F(Loader, OverlongLineKeepsLaterFieldsInPlace) {
+  ASSERT_EQ(Open("#{TP2 V2024\n" + std::string(400, 'q') + "\nsecond\nthird\n#####\n"), 0);
+  ASSERT_EQ(LoadClient(), 3);
+  EXPECT_EQ(Line(1), std::string(255, 'q'));
+  EXPECT_EQ(Line(2), "second");
+  EXPECT_EQ(Line(3), "third");
+}
+
+TEST_F(Loader, BinaryAndNulBytesStayInTheirLines) {
+  std::string bytes = "#{TP2 V2024\n";
+  bytes += std::string("ab\0cd\n", 6);
+  bytes += "\x01\x02\xff\xfe\n";
+  bytes += std::string("\0\0\0\n", 4);
+  bytes += "end\n#####\n";
+  ASSERT_EQ(Open(bytes), 0);
+  ASSERT_EQ(LoadClient(), 4);
+  EXPECT_EQ(Line(1), "ab");
+  EXPECT_EQ(Line(2), "\x01\x02\xff\xfe");
+  EXPECT_EQ(Line(3), "");
+  EXPECT_EQ(Line(4), "end");
+  EXPECT_EQ(LoadClient(), 0);
+}
+
+TEST_F(Loader, ReleaseIsSafeTwiceAndReportsAnOverwrittenNullBuff) {
+  ASSERT_EQ(Open("#{TP2 V2024\nx\n"), 0);
+  const_cast<char*>(NullBuff)[0] = 'X';
+  StdoutCapture log;
+  ReleaseLoader();
+  const_cast<char*>(NullBuff)[0] = 0;
+  ReleaseLoader();
+  EXPECT_EQ(log.End(), "\n!!ERROR!! NullBuff was overwritten \n");
+  EXPECT_EQ(CurrentConverter(), nullptr);
+  EXPECT_EQ(ClientLineText(1), nullptr);
+}
+
+TEST(ScratchRing, NineTextsInTurn) {
+  ASSERT_TRUE(AllocScratchRing());
+  // After a reset the ring hands out the second to the ninth text, then wraps to the first.
+  char* texts[8];
+  for (char*& t : texts) t = NextScratchBuf();
+  for (int i = 1; i < 8; ++i) EXPECT_EQ(texts[i] - texts[i - 1], 256) << i;
+  char* wrapped = NextScratchBuf();
+  EXPECT_EQ(texts[0] - wrapped, 256);
+  EXPECT_EQ(NextScratchBuf(), texts[0]);
+  ResetScratchRing();
+  EXPECT_EQ(NextScratchBuf(), texts[0]);
+  FreeScratchRing();
+}
+
+}  // namespace

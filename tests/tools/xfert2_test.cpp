@@ -1,0 +1,289 @@
+// Tests of the xfert2 command-line host, run as a separate process: counting,
+// transferring the bundled samples, the first new account, exit statuses, usage
+// errors, both progress forms and cancelling with Ctrl-C.
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/extraction_file.h"
+
+namespace {
+
+const std::string kXfert2 = QV_XFERT2_PATH;
+constexpr const char kUsageHint[] = "Run with --help for more information.";
+
+std::string SamplePath(const std::string& name) {
+  return std::string(QV_SOURCE_DIR) + "/data/samples/" + name;
+}
+
+struct SampleCase {
+  const char* file;
+  int clients;
+};
+const SampleCase kSamples[] = {{"sample_tp2.txt", 4}, {"sample_ct2.txt", 3}, {"sample_pf2.txt", 4}};
+
+struct Summary {
+  bool found = false;
+  int read = -1, transferred = -1, notTransferred = -1;
+};
+
+// The "N clients read, T transferred, U not transferred, S seconds" line.
+Summary ParseSummary(const std::string& err) {
+  static const std::regex kLine(
+      R"(xfert2: (\d+) clients read, (\d+) transferred, (\d+) not transferred, [0-9.]+ seconds)");
+  Summary summary;
+  std::smatch m;
+  if (!std::regex_search(err, m, kLine)) return summary;
+  summary.found = true;
+  summary.read = std::stoi(m[1]);
+  summary.transferred = std::stoi(m[2]);
+  summary.notTransferred = std::stoi(m[3]);
+  return summary;
+}
+
+// A client database whose client table already holds one account (the table as the
+// host library defines it).
+void MakeDatabaseWithAccount(const std::string& path, long long account) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  std::string sql =
+      "CREATE TABLE IF NOT EXISTS client(account INTEGER PRIMARY KEY, stamp INTEGER, year INTEGER,"
+      " qvdbrec BLOB); INSERT INTO client(account, stamp, year, qvdbrec) VALUES (" +
+      std::to_string(account) + ", 0, 2023, x'');";
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// An extraction file of `clients` one-line blocks, none of them transferable.
+std::string TinyClients(int clients) {
+  std::vector<ClientLines> blocks(clients);
+  for (ClientLines& block : blocks) block.text[1] = "x";
+  return BuildExtraction("#{TP2 V2024", blocks);
+}
+
+}  // namespace
+
+TEST(Xfert2Count, PrintsTheLibrarysClientCount) {
+  for (const SampleCase& sample : kSamples) {
+    ChildOutput run = RunChild({kXfert2, "count", SamplePath(sample.file)});
+    EXPECT_EQ(run.status, 0) << sample.file << ": " << run.err;
+    EXPECT_EQ(run.out, std::to_string(sample.clients) + "\n") << sample.file;
+  }
+  // A line of four # is no separator.
+  std::string path = WriteTempFile("four.txt", "#{TP2 V2024\na\n#####\nb\n####\nc\n##########\n");
+  ChildOutput run = RunChild({kXfert2, "count", path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "2\n");
+}
+
+TEST(Xfert2Transfer, ReadsEverySampleClientAndReportsEachOnItsOwnLine) {
+  for (const SampleCase& sample : kSamples) {
+    std::string db = TestTempDir() + "/" + sample.file + ".db";
+    ChildOutput run = RunChild({kXfert2, "transfer", SamplePath(sample.file), "--db", db});
+    ASSERT_EQ(run.status, 0) << sample.file << ": " << run.err;
+    EXPECT_TRUE(std::filesystem::exists(db)) << sample.file;
+
+    Summary summary = ParseSummary(run.err);
+    ASSERT_TRUE(summary.found) << sample.file << ": " << run.err;
+    EXPECT_EQ(summary.read, sample.clients) << sample.file;
+    EXPECT_EQ(summary.transferred + summary.notTransferred, sample.clients) << sample.file;
+
+    // Standard error is a file here: one line per client, numbered in order.
+    for (int k = 1; k <= sample.clients; ++k) {
+      std::regex line("\nclient " + std::to_string(k) + "/" + std::to_string(sample.clients) +
+                      " (not transferred|transferred: \\d+ [^\n]+)\n");
+      EXPECT_TRUE(std::regex_search(run.err, line)) << sample.file << " client " << k << ":\n" << run.err;
+    }
+    EXPECT_EQ(run.err.find("\r"), std::string::npos) << sample.file << ": a bar was drawn";
+  }
+}
+
+TEST(Xfert2Transfer, DefaultDatabaseIsClientsDbInTheCurrentDirectory) {
+  std::string dir = TestTempDir() + "/cwd";
+  std::filesystem::create_directories(dir);
+  ChildOutput run = RunChild({kXfert2, "transfer", SamplePath("sample_ct2.txt")}, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/clients.db"));
+  EXPECT_NE(run.err.find("database clients.db"), std::string::npos) << run.err;
+}
+
+TEST(Xfert2Transfer, FirstNewAccountIsAboveEveryAccountInTheDatabase) {
+  struct Case {
+    long long highest;  // account already in the database, 0 for none
+    const char* firstAccount;  // --first-account, null for the default
+    long expected;
+  };
+  const Case cases[] = {
+      {0, nullptr, 1}, {0, "500", 500}, {41, nullptr, 42}, {41, "5", 42}, {41, "42", 42},
+      {41, "100", 100},
+      // Four clients numbered from 2147483644 end exactly at the largest account.
+      {2147483643, nullptr, 2147483644},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string db = TestTempDir() + "/accounts" + std::to_string(++n) + ".db";
+    if (c.highest > 0) MakeDatabaseWithAccount(db, c.highest);
+    std::vector<std::string> args = {kXfert2, "transfer", SamplePath("sample_tp2.txt"), "--db", db};
+    if (c.firstAccount) args.insert(args.end(), {"--first-account", c.firstAccount});
+    ChildOutput run = RunChild(args);
+    std::string expected = "first new account " + std::to_string(c.expected) + "\n";
+    EXPECT_EQ(run.status, 0) << "highest " << c.highest << ": " << run.err;
+    EXPECT_NE(run.err.find(expected), std::string::npos)
+        << "highest " << c.highest << ", --first-account " << (c.firstAccount ? c.firstAccount : "-")
+        << ":\n" << run.err;
+  }
+}
+
+TEST(Xfert2Transfer, RefusesWhenTheClientsDoNotFitBelowTheLargestAccount) {
+  struct Case {
+    long long highest;  // account already in the database
+    const char* first;  // the first new account it implies
+  };
+  const Case cases[] = {{2147483644, "2147483645"}, {2147483647, "2147483648"},
+                        {9000000000000000000LL, "2147483648"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string db = TestTempDir() + "/full" + std::to_string(++n) + ".db";
+    MakeDatabaseWithAccount(db, c.highest);
+    ChildOutput run = RunChild({kXfert2, "transfer", SamplePath("sample_tp2.txt"), "--db", db});
+    EXPECT_EQ(run.status, 1) << "highest " << c.highest;
+    EXPECT_NE(run.err.find("xfert2: no room for 4 new account numbers from " + std::string(c.first) +
+                           " in " + db + " (the largest is 2147483647)\n"),
+              std::string::npos) << run.err;
+    EXPECT_FALSE(ParseSummary(run.err).found) << run.err;
+    EXPECT_EQ(run.out, "") << "the transfer ran";
+  }
+}
+
+TEST(Xfert2Transfer, UnreadableDatabaseFails) {
+  std::string db = TestTempDir() + "/no/such/dir/clients.db";
+  ChildOutput run = RunChild({kXfert2, "transfer", SamplePath("sample_tp2.txt"), "--db", db});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("xfert2: cannot open the client database " + db), std::string::npos)
+      << run.err;
+}
+
+TEST(Xfert2Transfer, VersionMismatchExitsWithFour) {
+  std::string path = WriteTempFile("old.txt", BuildExtraction("#{TP2 V2023", {{{{1, "x"}}}}));
+  ChildOutput run = RunChild({kXfert2, "transfer", path, "--db", TestTempDir() + "/v.db"});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_NE(run.err.find("ERROR! Conversion extraction utility version does not match Qvora."),
+            std::string::npos) << run.err;
+  EXPECT_FALSE(ParseSummary(run.err).found) << run.err;
+}
+
+TEST(Xfert2Transfer, LibraryLogGoesToStandardOutputUnchanged) {
+  // An unknown conversion type ends the process inside the library after one log line.
+  std::string path = WriteTempFile("xyz.txt", "#{XYZ V2024\nx\n#####\n");
+  ChildOutput run = RunChild({kXfert2, "transfer", path, "--db", TestTempDir() + "/x.db"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Unknown conversion type >XYZ V2024<\n");
+  EXPECT_EQ(run.err.find("Unknown conversion type"), std::string::npos) << run.err;
+}
+
+TEST(Xfert2Args, BadArgumentsGiveAUsageError) {
+  const std::string sample = SamplePath("sample_tp2.txt");
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"transfer"},
+      {"transfer", TestTempDir() + "/missing.txt"},
+      {"transfer", sample, "--first-account", "abc"},
+      {"transfer", sample, "--first-account", "0"},
+      {"transfer", sample, "--first-account", "2147483648"},
+      {"transfer", sample, "--db"},
+      {"transfer", sample, "--bogus"},
+      {"count"},
+      {"count", sample, sample},
+  };
+  std::string dir = TestTempDir();
+  for (const std::vector<std::string>& args : cases) {
+    std::string shown;
+    for (const std::string& arg : args) shown += " " + arg;
+    std::vector<std::string> argv = {kXfert2};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildOutput run = RunChild(argv, dir);
+    EXPECT_NE(run.status, 0) << "xfert2" << shown;
+    EXPECT_NE(run.err.find(kUsageHint), std::string::npos) << "xfert2" << shown << ":\n" << run.err;
+    EXPECT_EQ(run.out, "") << "xfert2" << shown;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/clients.db")) << "a bad command line opened a database";
+}
+
+TEST(Xfert2Progress, DrawsABarWhenStandardErrorIsATerminal) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  std::string outPath = TestTempDir() + "/bar.out";
+  int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(out, 0);
+
+  pid_t pid = StartChild({kXfert2, "transfer", SamplePath("sample_tp2.txt"), "--db",
+                          TestTempDir() + "/bar.db"},
+                         out, slave);
+  ASSERT_GT(pid, 0);
+  close(slave);
+  close(out);
+  std::string screen = ReadUntilClosed(master);
+  close(master);
+  EXPECT_EQ(WaitChild(pid), 0) << screen;
+
+  EXPECT_NE(screen.find("\r[------------------------------] 0/4 clients 00:00"), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("\r[##############################] 4/4 clients "), std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find("client 1/4"), std::string::npos) << "line form on a terminal";
+  Summary summary = ParseSummary(screen);
+  EXPECT_TRUE(summary.found) << screen;
+  EXPECT_EQ(summary.read, 4);
+}
+
+TEST(Xfert2Cancel, InterruptStopsTheRunAfterTheCurrentClient) {
+  const int kClients = 2000;
+  std::string path = WriteTempFile("many.txt", TinyClients(kClients));
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  // A one-page pipe that nobody drains blocks xfert2 after a few hundred client lines,
+  // so the interrupt surely arrives long before the last client.
+  ASSERT_GT(fcntl(pipeFds[1], F_SETPIPE_SZ, 4096), 0);
+  std::string outPath = TestTempDir() + "/cancel.out";
+  int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(out, 0);
+
+  pid_t pid = StartChild({kXfert2, "transfer", path, "--db", TestTempDir() + "/cancel.db"}, out,
+                         pipeFds[1]);
+  ASSERT_GT(pid, 0);
+  close(pipeFds[1]);
+  close(out);
+
+  // The line announcing the run is written after the handler is in place.
+  std::string err;
+  char ch;
+  while (err.find("2000 clients in") == std::string::npos && read(pipeFds[0], &ch, 1) == 1) err += ch;
+  ASSERT_NE(err.find("2000 clients in"), std::string::npos) << err;
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  err += ReadUntilClosed(pipeFds[0]);
+  close(pipeFds[0]);
+
+  EXPECT_EQ(WaitChild(pid), 0) << err.substr(err.size() > 2000 ? err.size() - 2000 : 0);
+  EXPECT_NE(err.find("xfert2: cancelling after the current client"), std::string::npos);
+  Summary summary = ParseSummary(err);
+  ASSERT_TRUE(summary.found);
+  EXPECT_GE(summary.read, 1);
+  EXPECT_LT(summary.read, kClients);
+  EXPECT_NE(err.find("xfert2: cancelled after " + std::to_string(summary.read) + " of 2000 clients"),
+            std::string::npos);
+}
