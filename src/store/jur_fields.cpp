@@ -1,0 +1,211 @@
+// The jurisdiction value sets: rows of source fields by jurisdiction position, overrides
+// of single amounts, and the transfer of a row into a store Column with its JCells.
+#include "store/jur_fields.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "extract/field_text.h"
+#include "extract/fields.h"
+#include "extract/loader.h"
+#include "extract/xferprog.h"
+#include "store/column.h"
+#include "util/log.h"
+
+namespace {
+
+constexpr int CONVERSION_CT2 = 5;
+constexpr int KW_JUR_KEPT = 21810;  // keeps only flagged non-zero variants, as CT2 does
+
+template <typename T>
+T* AllocArray(unsigned count, const char* message) {
+  T* p = static_cast<T*>(std::calloc(count > 0 ? count : 1, sizeof(T)));
+  if (p == nullptr) FatalExit(1, "%s", message);
+  return p;
+}
+
+}  // namespace
+
+JurVals::JurVals(unsigned count, const int* codes)
+    : m_nCount(count), m_pCodes(AllocArray<int32_t>(count, "Malloc error in JurFields\n")) {
+  for (unsigned i = 0; i < count; ++i) m_pCodes[i] = codes[i];
+}
+
+JurVals::~JurVals() { std::free(m_pCodes); }
+
+int JurVals::Set(int code) const {
+  for (unsigned i = 0; i < m_nCount; ++i)
+    if (m_pCodes[i] == code) return static_cast<int>(i);
+  LogLine("Error invalid Jur value =%d in JurVals::Set\n", code);
+  return 0;
+}
+
+JurFields::JurFields(std::initializer_list<int> codes)
+    : JurVals(static_cast<unsigned>(codes.size()), codes.begin()) {}
+
+JurFields::~JurFields() {
+  while (m_pOverrides != nullptr) {
+    Override* next = m_pOverrides->next;
+    std::free(m_pOverrides->amounts);
+    std::free(m_pOverrides->isSet);
+    std::free(m_pOverrides);
+    m_pOverrides = next;
+  }
+  while (m_pRows != nullptr) {
+    Row* next = m_pRows->next;
+    std::free(m_pRows->fields);
+    std::free(m_pRows);
+    m_pRows = next;
+  }
+}
+
+JurFields::Row* JurFields::FindRow(int key) const {
+  for (Row* row = m_pRows; row != nullptr; row = row->next)
+    if (row->fields[0] == key) return row;
+  return nullptr;
+}
+
+JurFields::Override* JurFields::FindOverride(int key) const {
+  for (Override* o = m_pOverrides; o != nullptr; o = o->next)
+    if (o->key == key) return o;
+  return nullptr;
+}
+
+void JurFields::SetPairs(int key, std::span<const int> list) {
+  Row* row = FindRow(key);
+  if (row == nullptr) {
+    row = AllocArray<Row>(1, "Malloc err\n");
+    row->fields = AllocArray<int32_t>(Count(), "Malloc err\n");
+    row->fields[0] = key;
+    Row** tail = &m_pRows;
+    while (*tail != nullptr) tail = &(*tail)->next;
+    *tail = row;
+  }
+  // The first pair is always taken; a jurisdiction of 0 after a pair ends the list. The
+  // bound only matters for a list that lost its terminator.
+  const size_t maxPairs = 2 * static_cast<size_t>(Count()) + 1;
+  auto at = [&](size_t i) { return i < list.size() ? list[i] : 0; };
+  for (size_t pair = 0; 2 * pair < list.size(); ++pair) {
+    if (pair == maxPairs) {
+      if (at(2 * pair) != 0) LogLine("Missing sentinal in JurFields::Set \n");
+      break;
+    }
+    int field = at(2 * pair + 1);
+    if (field != 0) row->fields[JurVals::Set(at(2 * pair))] = field;
+    if (at(2 * pair + 2) == 0) break;
+  }
+}
+
+bool JurFields::HasAnyData() {
+  bool any = false;
+  for (Row* row = m_pRows; row != nullptr; row = row->next)
+    for (unsigned i = 0; i < Count(); ++i)
+      if (HasData(row->fields[i])) any = true;
+  return any;
+}
+
+int JurFields::FieldFor(int key, int jur) {
+  for (Row* row = m_pRows; row != nullptr; row = row->next) {
+    if (row->fields[0] != key) continue;
+    if (IsJurisdictionFlagged(static_cast<unsigned>(jur)) != 0) return row->fields[JurVals::Set(jur)];
+  }
+  return 0;
+}
+
+bool JurFields::GetValue(int key, int jur, long* value) {
+  if (Override* o = FindOverride(key)) {
+    int position = JurVals::Set(jur);
+    if (o->isSet[position]) {
+      *value = o->amounts[position];
+      return true;
+    }
+  }
+  *value = 0;
+  int field = FieldFor(key, jur);
+  if (field == 0) return false;
+  char text[FIELD_BUF_SIZE];
+  bool has = GetField(field, text);
+  RemoveCommas(text);
+  *value = TextToLong(text);
+  return has;
+}
+
+int JurFields::GetFirst(int key, int* jur) {
+  *jur = 0;
+  m_nWalkPos = 0;
+  m_pWalkRow = FindRow(key);
+  if (m_pWalkRow == nullptr) return 0;
+  *jur = Code(0);
+  m_nWalkPos = 1;
+  return m_pWalkRow->fields[0];
+}
+
+int JurFields::GetNext(int key, int* jur) {
+  *jur = 0;
+  if (m_pWalkRow == nullptr) return 0;
+  if (m_pWalkRow->fields[0] != key) {
+    LogLine("Error JurFields::GetNext for %d does not match preceeding GetFirst\n", key);
+    return 0;
+  }
+  if (m_nWalkPos >= static_cast<int>(Count())) return 0;
+  *jur = Code(static_cast<unsigned>(m_nWalkPos));
+  return m_pWalkRow->fields[m_nWalkPos++];
+}
+
+bool JurFields::FirstValue(int key, int* jur, long* value) {
+  *value = 0;
+  if (GetFirst(key, jur) == 0) return false;
+  GetValue(key, *jur, value);
+  return true;
+}
+
+bool JurFields::NextValue(int key, int* jur, long* value) {
+  *value = 0;
+  if (GetNext(key, jur) == 0) return false;
+  GetValue(key, *jur, value);
+  return true;
+}
+
+void JurFields::SetOverride(int key, int jur, long amount) {
+  Override* o = FindOverride(key);
+  if (o == nullptr) {
+    o = AllocArray<Override>(1, "Malloc err\n");
+    o->key = key;
+    o->amounts = AllocArray<int32_t>(Count(), "Malloc err\n");
+    o->isSet = AllocArray<bool>(Count(), "Malloc err\n");
+    Override** tail = &m_pOverrides;
+    while (*tail != nullptr) tail = &(*tail)->next;
+    *tail = o;
+  }
+  int position = JurVals::Set(jur);
+  o->amounts[position] = static_cast<int32_t>(amount);
+  o->isSet[position] = true;
+}
+
+void JurFields::AddToColumn(Column* column, int keyword, int key, int number2) {
+  if (column == nullptr) return;
+  int jur = 0;
+  long amount = 0;
+  if (FirstValue(key, &jur, &amount) && jur != 0) {
+    LogLine("First Jur=%d S/B 0 for Field %d\n", jur, key);
+    return;
+  }
+  if (amount == 0) {
+    bool found = false;
+    while (NextValue(key, &jur, &amount))
+      if (amount != 0 && IsJurisdictionFlagged(static_cast<unsigned>(jur)) != 0) {
+        found = true;
+        break;
+      }
+    if (!found) return;
+  }
+  FirstValue(key, &jur, &amount);
+  column->AddCellNumbers(keyword, static_cast<int>(amount), number2);
+  bool onlyNonZero = GetConversionType() == CONVERSION_CT2 || keyword == KW_JUR_KEPT;
+  bool more = true;
+  while (more) {
+    if (IsJurisdictionFlagged(static_cast<unsigned>(jur)) != 0 && (!onlyNonZero || amount != 0))
+      column->AddJCell(jur, static_cast<int>(amount), number2);
+    more = NextValue(key, &jur, &amount);
+  }
+}

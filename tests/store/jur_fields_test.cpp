@@ -1,0 +1,212 @@
+// Jurisdiction value sets over a loaded client: rows and their placeholders, the walk,
+// overrides, the jurisdiction flags, and the Cells and JCells a row becomes.
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "extract/loader.h"
+#include "extract/xferprog.h"
+#include "record/kw_defs_fixture.h"
+#include "store/jur_fields.h"
+#include "store/table_mgr.h"
+#include "support/field_file.h"
+#include "support/stdio_redirect.h"
+
+namespace {
+
+// Amount fields every format carries, used as base and provincial fields of the rows.
+constexpr int F_A = 1516, F_B = 1517, F_C = 1518, F_D = 1519;
+constexpr int GROUP = 100, KEY = 101;
+
+using Variants = std::vector<std::tuple<int, int, int>>;  // (jur, value1, value2)
+
+class JurFieldsTest : public testing::Test {
+ protected:
+  JurFieldsTest() : m_defs({Def(GROUP, GROUP, 2), Def(KEY, GROUP, 4, 7)}), m_store(m_defs.Table()) {}
+  void TearDown() override { ReleaseLoader(); }
+
+  void Load(int type, const FieldTexts& fields, std::initializer_list<unsigned> flags = {}) {
+    ASSERT_EQ(OpenByField(type, {fields}), 0);
+    ASSERT_GT(LoadClient(), 0);
+    for (unsigned jur : flags) SetJurisdictionFlag(jur);
+  }
+  Column* NewColumn() { return m_store.AddColumn(GROUP, 1); }
+  static Variants JCells(const Cell* cell) {
+    Variants list;
+    for (const JCell* j = cell->jcells; j != nullptr; j = j->next)
+      list.emplace_back(j->jur, j->value1, j->value2);
+    return list;
+  }
+
+  KwDefs m_defs;
+  TableMgr m_store;
+};
+
+TEST_F(JurFieldsTest, RowBecomesCellWithVariantsOfFlaggedJurisdictions) {
+  // The worked example: Quebec flagged, Alberta not; base and Quebec 1000, Alberta 0.
+  Load(CONV_TP2, {{F_A, "1,000"}, {F_B, "1000"}, {F_C, "0"}}, {2});
+  JurFields jf({0, 2, 12});
+  jf.Set(F_A, 2, F_B, 12, F_C, 0);
+  Column* column = NewColumn();
+  jf.AddToColumn(column, KEY, F_A, 7);
+  ASSERT_NE(column->cells, nullptr);
+  EXPECT_EQ(column->cells->key, KEY);
+  EXPECT_EQ(column->cells->value1, 1000);
+  EXPECT_EQ(column->cells->value2, 7);
+  EXPECT_EQ(JCells(column->cells), (Variants{{0, 1000, 7}, {2, 1000, 7}}));
+  EXPECT_EQ(column->cells->next, nullptr);
+}
+
+TEST_F(JurFieldsTest, AmountsOfZeroGetVariantsExceptInCt2AndUnder21810) {
+  struct Case {
+    int type;
+    int keyword;
+    Variants expected;
+  };
+  const Case cases[] = {
+      {CONV_TP2, KEY, {{0, 300, 0}, {2, 0, 0}, {12, 40, 0}}},
+      {CONV_CT2, KEY, {{0, 300, 0}, {12, 40, 0}}},
+      {CONV_TP2, 21810, {{0, 300, 0}, {12, 40, 0}}},
+  };
+  for (const Case& c : cases) {
+    Load(c.type, {{F_A, "300"}, {F_C, "40"}}, {2, 12});
+    KwDefs defs({Def(GROUP, GROUP, 2), Def(KEY, GROUP, 4, 7), Def(21810, GROUP, 4, 7)});
+    TableMgr store(defs.Table());
+    JurFields jf({0, 2, 12});
+    jf.Set(F_A, 2, F_B, 12, F_C, 0);
+    Column* column = store.AddColumn(GROUP, 1);
+    jf.AddToColumn(column, c.keyword, F_A, 0);
+    ASSERT_NE(column->cells, nullptr) << c.type;
+    EXPECT_EQ(JCells(column->cells), c.expected) << c.type << " " << c.keyword;
+    ReleaseLoader();
+  }
+}
+
+TEST_F(JurFieldsTest, BaseZeroIsKeptWhenAFlaggedJurisdictionHasAnAmount) {
+  Load(CONV_TP2, {{F_B, "250"}}, {2});
+  JurFields jf({0, 2});
+  jf.Set(F_A, 2, F_B, 0);
+  Column* column = NewColumn();
+  jf.AddToColumn(column, KEY, F_A, 3);
+  ASSERT_NE(column->cells, nullptr);
+  EXPECT_EQ(column->cells->value1, 0);
+  EXPECT_EQ(JCells(column->cells), (Variants{{0, 0, 3}, {2, 250, 3}}));
+}
+
+TEST_F(JurFieldsTest, NothingIsAddedWithoutAFlaggedNonZeroAmount) {
+  // All zero; an amount only for an unflagged jurisdiction; a key without a row.
+  Load(CONV_TP2, {{F_A, "0"}, {F_C, "90"}});
+  JurFields jf({0, 2, 12});
+  jf.Set(F_A, 2, F_B, 12, F_C, 0);
+  Column* column = NewColumn();
+  jf.AddToColumn(column, KEY, F_A, 0);
+  jf.AddToColumn(column, KEY, F_D, 0);
+  EXPECT_EQ(column->cells, nullptr);
+}
+
+TEST_F(JurFieldsTest, WalkEndsAtTheFirstPositionWithoutAField) {
+  // Quebec has no field, so Alberta is never reached even though it is flagged.
+  Load(CONV_TP2, {{F_A, "10"}, {F_C, "20"}}, {2, 12});
+  JurFields jf({0, 2, 12});
+  jf.Set(F_A, 12, F_C, 0);
+  int jur = -1;
+  long value = -1;
+  EXPECT_TRUE(jf.FirstValue(F_A, &jur, &value));
+  EXPECT_EQ(std::make_pair(jur, value), std::make_pair(0, 10L));
+  EXPECT_FALSE(jf.NextValue(F_A, &jur, &value));
+  EXPECT_EQ(jur, 2);
+  Column* column = NewColumn();
+  jf.AddToColumn(column, KEY, F_A, 0);
+  EXPECT_EQ(JCells(column->cells), (Variants{{0, 10, 0}}));
+}
+
+TEST_F(JurFieldsTest, RowsExtendAndPlaceholdersAreSkipped) {
+  Load(CONV_TP2, {{F_A, "1"}, {F_B, "2"}, {F_C, "3"}}, {2, 12});
+  JurFields jf({0, 2, 12});
+  jf.Set(F_A, 0, 0, 0);  // the base field only
+  EXPECT_EQ(jf.FieldFor(F_A, 2), 0);
+  jf.Set(F_A, 2, F_B, 0);
+  jf.Set(F_A, 2, F_C, 12, F_B, 0);  // a later pair for Quebec replaces its field
+  EXPECT_EQ(jf.FieldFor(F_A, 0), F_A);
+  EXPECT_EQ(jf.FieldFor(F_A, 2), F_C);
+  EXPECT_EQ(jf.FieldFor(F_A, 12), F_B);
+  // The terminator ends the list: the pair after it is never read.
+  jf.Set(F_D, 2, F_B, 0, 12, F_C);
+  EXPECT_EQ(jf.FieldFor(F_D, 2), F_B);
+  EXPECT_EQ(jf.FieldFor(F_D, 12), 0);
+}
+
+TEST_F(JurFieldsTest, FieldForAndGetValueFollowTheFlags) {
+  Load(CONV_TP2, {{F_A, "5"}, {F_B, "6"}});
+  JurFields jf({0, 2});
+  jf.Set(F_A, 2, F_B, 0);
+  long value = -1;
+  EXPECT_EQ(jf.FieldFor(F_A, 2), 0);
+  EXPECT_FALSE(jf.GetValue(F_A, 2, &value));
+  EXPECT_EQ(value, 0);
+  SetJurisdictionFlag(2);
+  EXPECT_TRUE(jf.GetValue(F_A, 2, &value));
+  EXPECT_EQ(value, 6);
+}
+
+TEST_F(JurFieldsTest, OverridesReplaceOnlyTheirJurisdiction) {
+  Load(CONV_TP2, {{F_A, "5"}});
+  JurFields jf({0, 2});
+  jf.Set(F_A, 2, F_B, 0);
+  jf.SetOverride(F_A, 2, 500);
+  long value = 0;
+  EXPECT_TRUE(jf.GetValue(F_A, 2, &value));  // flag clear and field empty: the override holds
+  EXPECT_EQ(value, 500);
+  EXPECT_TRUE(jf.GetValue(F_A, 0, &value));
+  EXPECT_EQ(value, 5);
+  jf.SetOverride(F_A, 0, 7);
+  EXPECT_TRUE(jf.GetValue(F_A, 0, &value));
+  EXPECT_EQ(value, 7);
+}
+
+TEST_F(JurFieldsTest, HasAnyDataLooksAtEveryField) {
+  Load(CONV_TP2, {{F_C, "3"}});
+  JurFields none({0, 2});
+  none.Set(F_A, 2, F_B, 0);
+  EXPECT_FALSE(none.HasAnyData());
+  JurFields some({0, 2});
+  some.Set(F_A, 2, F_B, 0);
+  some.Set(F_D, 2, F_C, 0);  // only a provincial field has data, its flag is clear
+  EXPECT_TRUE(some.HasAnyData());
+}
+
+TEST_F(JurFieldsTest, MessagesOfMisuse) {
+  Load(CONV_TP2, {{F_A, "5"}, {F_B, "6"}}, {2});
+  JurFields jf({0, 2});
+  jf.Set(F_A, 2, F_B, 0);
+  int jur = 0;
+  StdoutCapture capture;
+  EXPECT_EQ(static_cast<const JurVals&>(jf).Set(9), 0);
+  jf.Set(F_C, 9, F_D, 0);  // an unknown jurisdiction writes at the base: the row's key
+  EXPECT_EQ(jf.FieldFor(F_C, 0), 0);
+  EXPECT_EQ(jf.FieldFor(F_D, 0), F_D);
+  EXPECT_EQ(jf.GetFirst(F_A, &jur), F_A);
+  EXPECT_EQ(jf.GetNext(F_B, &jur), 0);
+  // Six pairs without a terminator over two jurisdictions: five are taken.
+  jf.Set(F_D, 2, F_A, 2, F_A, 2, F_A, 2, F_A, 2, F_A, 2, F_B);
+  EXPECT_EQ(jf.FieldFor(F_D, 2), F_A);
+  EXPECT_EQ(capture.End(),
+            "Error invalid Jur value =9 in JurVals::Set\n"
+            "Error invalid Jur value =9 in JurVals::Set\n"
+            "Error JurFields::GetNext for 1517 does not match preceeding GetFirst\n"
+            "Missing sentinal in JurFields::Set \n");
+}
+
+TEST_F(JurFieldsTest, FirstJurisdictionMustBeTheBase) {
+  Load(CONV_TP2, {{F_A, "5"}}, {2});
+  JurFields jf({2, 0});
+  jf.Set(F_A, 0, 0, 0);
+  Column* column = NewColumn();
+  StdoutCapture capture;
+  jf.AddToColumn(column, KEY, F_A, 0);
+  EXPECT_EQ(capture.End(), "First Jur=2 S/B 0 for Field 1516\n");
+  EXPECT_EQ(column->cells, nullptr);
+}
+
+}  // namespace
