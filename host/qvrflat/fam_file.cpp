@@ -1,5 +1,5 @@
 // Family files: one account's members of one year, read whole by Load and stored by
-// CloseFile, Flush or a member's Commit in one transaction per call.
+// CloseFile, Flush or a member's Commit into the client's transaction.
 #include "qvrflat/fam_store.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrflat/status.h"

@@ -1,5 +1,5 @@
-// The connection: opened in WAL mode with full sync, so a transaction is durable when
-// its COMMIT returns, and with a busy timeout, so another connection's lock delays a
+// The connection: opened in WAL mode, so a committed client survives the process being
+// killed (with full sync also a power loss), and with a busy timeout, so another connection's lock delays a
 // write instead of failing it at once.
 #include "qvrflat/host_db.h"
 
@@ -14,6 +14,7 @@
 namespace {
 
 sqlite3* g_pDb = nullptr;              // the open connection, null when closed
+bool g_syncFull = false;               // fsync at every commit, not only at checkpoints
 constexpr int BUSY_TIMEOUT_MS = 5000;  // wait for another connection's lock this long
 
 // journal_mode answers with the mode in force, which is not wal when the file cannot
@@ -30,7 +31,7 @@ bool CreateSchema() {
   WriteScope scope;
   for (const char* const* sql = kSchemaStatements; *sql != nullptr && scope.Ok(); ++sql)
     if (!ExecSql(*sql)) scope.Fail();
-  return scope.Commit();
+  return scope.Commit() && EndWrites() == 0;
 }
 
 bool CheckSchema(const char* path) {
@@ -46,6 +47,8 @@ bool CheckSchema(const char* path) {
 }  // namespace
 
 sqlite3* HostDb() { return g_pDb; }
+
+void SetHostDbSyncFull(bool full) { g_syncFull = full; }
 
 void LogDbError(const char* what) {
   std::fprintf(stderr, "qvrflat: %s: %s\n", what,
@@ -64,7 +67,7 @@ bool OpenHostDb(const char* path) {
   }
   sqlite3_extended_result_codes(g_pDb, 1);
   sqlite3_busy_timeout(g_pDb, BUSY_TIMEOUT_MS);
-  if (!SetWalMode(path) || !ExecSql("PRAGMA synchronous=FULL") || !CreateSchema() ||
+  if (!SetWalMode(path) || !ExecSql(g_syncFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL") || !CreateSchema() ||
       !CheckSchema(path)) {
     CloseHostDb();
     return false;
@@ -75,9 +78,7 @@ bool OpenHostDb(const char* path) {
 void CloseHostDb() {
   if (g_pDb == nullptr) return;
   // A transaction still open here was never ended, so it is not kept.
-  if (!sqlite3_get_autocommit(g_pDb) &&
-      sqlite3_exec(g_pDb, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
-    LogDbError("rollback at close");
+  AbandonWrites();
   // close_v2 never leaves the handle half open: unfinished statements would only delay it.
   if (sqlite3_close_v2(g_pDb) != SQLITE_OK) LogDbError("close");
   g_pDb = nullptr;

@@ -8,7 +8,11 @@
 // The open connection, or null when no database is open.
 sqlite3* HostDb();
 
-// Opens path (creating it), sets WAL mode, full sync and a busy timeout, and creates the
+// Full sync (an fsync at every commit) for the databases opened from now on; normal
+// sync, durable against a killed process but not a power loss, is the default.
+void SetHostDbSyncFull(bool full);
+
+// Opens path (creating it), sets WAL mode, the sync level and a busy timeout, and creates the
 // tables; false (logged, nothing left open) when any step fails or the file holds tables
 // of the same names with other columns.
 bool OpenHostDb(const char* path);

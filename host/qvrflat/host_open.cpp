@@ -2,6 +2,7 @@
 // objects the transfer reaches; closing frees them and the connection.
 #include "qvrflat/host_db.h"
 #include "qvrflat/qvrflat.h"
+#include "qvrflat/write_scope.h"
 
 CQvDb* g_pCQvDb = nullptr;
 CFamFileMgr_DB* g_pCFamFileMgr = nullptr;
@@ -25,3 +26,7 @@ extern "C" void QvHost_Close(void) {
   g_pCQVFileDir = nullptr;
   CloseHostDb();
 }
+
+extern "C" int QvHost_EndClient(void) { return EndWrites(); }
+
+extern "C" void QvHost_SetSyncFull(int on) { SetHostDbSyncFull(on != 0); }

@@ -8,8 +8,11 @@
 //                 data BLOB, PRIMARY KEY(account, year, member_id, record))
 // member_record.record is 0 for the permanent record, 22 and 23 for the member records.
 //
-// Durability: every CQvDb::Commit and every CloseFile (and Flush) is one SQLite
-// transaction, durable when the call returns; a failed call leaves nothing of itself.
+// Durability: all the writes of one client (CQvDb::Commit, CloseFile, Flush, and the
+// manager's deletes and renames) go into one SQLite transaction, begun by the first of
+// them. The host ends it after each client with QvHost_EndClient, which commits it whole
+// or, when any write of it failed, rolls all of it back. QvHost_Close rolls back what was
+// not ended, so a client is stored whole or not at all.
 //
 // Status values written through the int* arguments (a null status pointer is allowed):
 #ifndef QVRFLAT_QVRFLAT_H
@@ -284,8 +287,15 @@ extern "C" {
 // sets the three globals. Returns 0 on success, 1 when the database cannot be opened or
 // is not one of ours (logged), 2 when a database is already open.
 int QvHost_Open(const char* dbPath);
-// Frees the objects QvHost_Open made (whatever the globals hold now), closes the
-// database and clears the globals. Records and family files handed out before must not
+// Commits the writes since the previous call (one client's): 0 when they are stored or
+// there were none, 1 when a write failed or the commit did (logged); nothing of them is
+// then kept.
+int QvHost_EndClient(void);
+// Non-zero: the databases opened from now on fsync at every commit, so an ended client
+// survives a power loss too. The default survives the process being killed.
+void QvHost_SetSyncFull(int on);
+// Rolls back the writes not ended by QvHost_EndClient, frees the objects QvHost_Open
+// made (whatever the globals hold now), closes the database and clears the globals. Records and family files handed out before must not
 // be used to store anything afterwards (their calls then fail with status 5).
 void QvHost_Close(void);
 // Test hook: while on is non-zero, orphanMakeNewQvDbRec fails with status 5.

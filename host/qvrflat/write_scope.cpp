@@ -1,17 +1,31 @@
-// The transaction scopes: one SQLite transaction for the outermost scope, shared by the
-// scopes opened inside it, rolled back as a whole when any of them failed.
+// The client transaction: begun by the first write after EndWrites, shared by every scope
+// until the next EndWrites, rolled back as a whole when any write of it failed.
 #include "qvrflat/write_scope.h"
 
 #include "qvrflat/host_db.h"
 
 namespace {
-int g_scopeDepth = 0;            // scopes alive now
-bool g_transactionDoomed = false;  // a scope of the open transaction failed
+bool g_transactionOpen = false;    // BEGIN ran and neither COMMIT nor ROLLBACK yet
+bool g_transactionDoomed = false;  // a write of the open transaction failed
 
 bool Exec(const char* sql) {
   if (sqlite3_exec(HostDb(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
   LogDbError(sql);
   return false;
+}
+
+// After some errors (a full disk, an I/O error, an interrupt) SQLite has already rolled
+// the transaction back by itself. The writes that follow must not start a new one: they
+// would store the rest of a client without its beginning.
+void NoteAutomaticRollback() {
+  if (g_transactionOpen && HostDb() != nullptr && sqlite3_get_autocommit(HostDb()))
+    g_transactionDoomed = true;
+}
+
+void RollBack() {
+  if (HostDb() != nullptr && !sqlite3_get_autocommit(HostDb())) Exec("ROLLBACK");
+  g_transactionOpen = false;
+  g_transactionDoomed = false;
 }
 }  // namespace
 
@@ -20,44 +34,49 @@ WriteScope::WriteScope() {
     LogDbError("write");
     return;
   }
-  if (g_scopeDepth == 0) {
-    if (!Exec("BEGIN IMMEDIATE")) return;
-    m_bOuter = true;
+  NoteAutomaticRollback();
+  if (!g_transactionOpen) {
+    if (!Exec("BEGIN IMMEDIATE")) {
+      // The client's writes so far, if any, cannot be kept with this one missing.
+      return;
+    }
+    g_transactionOpen = true;
     g_transactionDoomed = false;
   }
-  ++g_scopeDepth;
   m_bActive = true;
 }
 
 WriteScope::~WriteScope() {
-  if (!m_bActive) return;
-  if (m_bOuter)
-    RollBack();
-  else
-    g_transactionDoomed = true;
-  --g_scopeDepth;
+  if (m_bActive) g_transactionDoomed = true;
 }
 
-bool WriteScope::Ok() const { return m_bActive && !g_transactionDoomed; }
+bool WriteScope::Ok() const {
+  NoteAutomaticRollback();
+  return m_bActive && !g_transactionDoomed;
+}
 
 void WriteScope::Fail() {
   if (m_bActive) g_transactionDoomed = true;
 }
 
-void WriteScope::RollBack() {
-  // After some errors (a full disk, an interrupt) SQLite has already rolled back; a
-  // second ROLLBACK would only add an error of its own.
-  if (HostDb() != nullptr && !sqlite3_get_autocommit(HostDb())) Exec("ROLLBACK");
-}
-
 bool WriteScope::Commit() {
   if (!m_bActive) return false;
-  bool ok = !g_transactionDoomed;
-  if (m_bOuter) {
-    if (ok) ok = Exec("COMMIT");
-    if (!ok) RollBack();
-  }
   m_bActive = false;
-  --g_scopeDepth;
-  return ok;
+  NoteAutomaticRollback();
+  return !g_transactionDoomed;
+}
+
+int EndWrites() {
+  if (!g_transactionOpen) return 0;
+  NoteAutomaticRollback();
+  if (g_transactionDoomed || !Exec("COMMIT")) {
+    RollBack();
+    return 1;
+  }
+  g_transactionOpen = false;
+  return 0;
+}
+
+void AbandonWrites() {
+  if (g_transactionOpen) RollBack();
 }

@@ -10,6 +10,7 @@ namespace xfert2 {
 // Exit statuses besides 0 and CLI11's own usage errors.
 constexpr int kExitFailure = 1;          // the database or the run could not be used
 constexpr int kExitVersionMismatch = 4;  // the extraction file's version tag does not match
+constexpr int kExitDatabase = 5;         // a client could not be stored; the run stopped
 
 struct TransferOptions {
   std::string extraction;         // extraction file to read

@@ -29,6 +29,8 @@ struct TransferRun {
   int transferred = 0;      // code-11 reports
   int notTransferred = 0;   // code-12 reports
   bool cancelled = false;   // the callback asked the library to stop
+  bool dbFailed = false;    // a client's writes could not be stored; the run stopped
+  int failedClient = 0;     // position in the file of that client (from 1)
 };
 
 int OnProgress(void* context, int code, char* text) {
@@ -40,6 +42,13 @@ int OnProgress(void* context, int code, char* text) {
     return 0;
   }
   if (code != kCodeTransferred && code != kCodeNotTransferred) return 0;
+  // The client's writes become durable here, before it is counted as transferred. When
+  // they cannot be stored the run stops, so no later client is reported over a gap.
+  if (QvHost_EndClient() != 0) {
+    run->dbFailed = true;
+    run->failedClient = run->transferred + run->notTransferred + 1;
+    return kCancel;
+  }
   if (code == kCodeTransferred)
     ++run->transferred;
   else
@@ -89,6 +98,16 @@ int RunWithDatabase(const TransferOptions& options) {
     return kExitFailure;
   }
   int read = run.transferred + run.notTransferred;
+  if (run.dbFailed) {
+    std::fprintf(stderr,
+                 "xfert2: the client database %s could not store client %d of %s (see the "
+                 "qvrflat message above); every client reported before it is stored whole and "
+                 "nothing of client %d is kept. Free disk space or close the program holding "
+                 "the database, then run the transfer again.\n",
+                 options.db.c_str(), run.failedClient, options.extraction.c_str(),
+                 run.failedClient);
+    return kExitDatabase;
+  }
   if (run.cancelled) std::fprintf(stderr, "xfert2: cancelled after %d of %d clients\n", read, total);
   std::fprintf(stderr, "xfert2: %d clients read, %d transferred, %d not transferred, %.2f seconds\n",
                read, run.transferred, run.notTransferred, ProgressSeconds(&run.view));

@@ -1,0 +1,144 @@
+// Measures one stage of a transfer over a whole extraction file, for bench/run: a plain
+// read, loading only, mapping and serializing without a database, or a full transfer.
+//
+//   transfer_stages read FILE | load FILE | map FILE KWFILE | full FILE KWFILE DB
+//
+// Prints one line: stage, clients, seconds, clients per second, MB per second, peak RSS (KB).
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/fixed_record.h"
+#include "driver/step_bytes.h"
+#include "extract/loader.h"
+#include "mapping/mapping.h"
+#include "qvrflat/qvrflat.h"
+#include "qvrkw/qvrkw.h"
+#include "qvrxfrt2.h"
+#include "record/kw_def_table.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long FileBytes(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return -1;
+  std::fseek(f, 0, SEEK_END);
+  long n = std::ftell(f);
+  std::fclose(f);
+  return n;
+}
+
+// A plain buffered read of every byte: the ceiling the loader is compared with.
+long ReadAll(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return -1;
+  std::vector<char> buf(1 << 20);
+  long sum = 0;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) sum += buf[n - 1];
+  std::fclose(f);
+  return sum;
+}
+
+long LoadAll(const char* path) {
+  if (XferLdr(path) != 0) return -1;
+  long clients = 0;
+  while (LoadClient() != 0) ++clients;
+  ReleaseLoader();
+  return clients;
+}
+
+void FillIdentification(TableMgr* store) { MapIdentification(store, 1); }
+void FillSchedules(TableMgr* store) { MapReturn(store); }
+void FillStatements(TableMgr* store) {
+  Map26901(store);
+  MapFinalPass(store);
+}
+
+// The three client steps' stores, filled and serialized, with nothing written anywhere.
+long MapAll(const char* path, const char* kwPath, long* bytes) {
+  if (XferLdr(path) != 0) return -1;
+  SysFileIn file;
+  file.Init(kwPath, "T1KW", 0, 0, 0);
+  KwDefTable defs(file);
+  std::vector<unsigned char> fixed(FIXED_REC_SIZE);
+  SetFixedRecord(fixed.data());
+  long clients = 0;
+  while (LoadClient() != 0) {
+    InitFixedRec();
+    *bytes += static_cast<long>(StepBytes(&defs, FillIdentification).size());
+    *bytes += static_cast<long>(StepBytes(&defs, FillSchedules).size());
+    *bytes += static_cast<long>(StepBytes(&defs, FillStatements).size());
+    ++clients;
+  }
+  SetFixedRecord(nullptr);
+  ReleaseLoader();
+  return clients;
+}
+
+long g_reported = 0;
+int CountReports(void*, int code, char*) {
+  if (code == 11 || code == 12) {
+    ++g_reported;
+    QvHost_EndClient();
+  }
+  return 0;
+}
+
+long TransferAll(const char* path, const char* kwPath, const char* dbPath) {
+  std::remove(dbPath);
+  if (QvHost_Open(dbPath) != 0) return -1;
+  XferT2_SetCallBack(1, nullptr, CountReports);
+  std::string kw = kwPath;
+  int result = Xfer_T2(0, path, kw.data(), "", "", 0, 0, 0, 0, 0, 1);
+  QvHost_Close();
+  return result == 0 ? g_reported : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s read|load|map|full FILE [KWFILE [DB]]\n", argv[0]);
+    return 2;
+  }
+  std::string stage = argv[1];
+  const char* path = argv[2];
+  long fileBytes = FileBytes(path);
+  if (fileBytes < 0) {
+    std::fprintf(stderr, "%s: cannot read %s\n", argv[0], path);
+    return 1;
+  }
+  Clock::time_point start = Clock::now();
+  long clients = 0, recordBytes = 0;
+  if (stage == "read") {
+    ReadAll(path);
+  } else if (stage == "load") {
+    clients = LoadAll(path);
+  } else if (stage == "map" && argc >= 4) {
+    clients = MapAll(path, argv[3], &recordBytes);
+  } else if (stage == "full" && argc >= 5) {
+    clients = TransferAll(path, argv[3], argv[4]);
+  } else {
+    std::fprintf(stderr, "%s: unknown stage or missing arguments\n", argv[0]);
+    return 2;
+  }
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (clients < 0) {
+    std::fprintf(stderr, "%s: %s failed on %s\n", argv[0], stage.c_str(), path);
+    return 1;
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%s %ld %.4f %.0f %.1f %ld\n", stage.c_str(), clients, seconds,
+              seconds > 0 ? clients / seconds : 0.0, seconds > 0 ? fileBytes / 1e6 / seconds : 0.0,
+              usage.ru_maxrss);
+  return 0;
+}
