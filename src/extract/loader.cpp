@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "converters/converters.h"
+#include "extract/line_source.h"
 #include "extract/scratch.h"
 #include "extract/xferprog.h"
 #include "util/log.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr unsigned HEADER_MAX = 256;   // bytes of the header line that are read
 
 FILE* g_pFile = nullptr;               // the open extraction file
+BufferedSource* g_pSource = nullptr;   // reads g_pFile's blocks after the header
 char* CltBuff = nullptr;               // CLTBUFF_SIZE bytes; offset 0 holds an empty text
 uint32_t* CltFieldIdx = nullptr;       // CLT_FIELD_IDX_SIZE offsets into CltBuff; 0 = no line
 unsigned g_lineCount = 0;              // data lines of the current client
@@ -51,7 +54,7 @@ void ClearFieldIndex() {
 // separator, so they cannot be taken for the next client.
 void DiscardRestOfBlock(char* line) {
   unsigned dropped = 0;
-  while (ReadLine(line, MAX_LINE_CHARS, g_pFile) != nullptr) {
+  while (ReadLineFrom(*g_pSource, line, MAX_LINE_CHARS) != nullptr) {
     line[MAX_LINE_CHARS] = 0;
     if (IsSeparatorLine(line)) break;
     ++dropped;
@@ -64,7 +67,7 @@ enum class BlockEnd { Separator, EndOfFile, Overflow };
 // Reads the lines of one block into CltBuff; returns how the block ended.
 BlockEnd ReadBlock(char* line) {
   unsigned writePos = 1;
-  while (ReadLine(line, MAX_LINE_CHARS, g_pFile) != nullptr) {
+  while (ReadLineFrom(*g_pSource, line, MAX_LINE_CHARS) != nullptr) {
     line[MAX_LINE_CHARS] = 0;
     if (IsSeparatorLine(line)) return BlockEnd::Separator;
     if (IsMarkerLine(line)) continue;
@@ -120,9 +123,10 @@ int XferLdr(const char* path) {
     if (v == nullptr || strcasecmp(v, tag) != 0) return 4;
   }
 
+  g_pSource = new (std::nothrow) BufferedSource(g_pFile);
   CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE, 1));
   CltFieldIdx = static_cast<uint32_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint32_t)));
-  if (CltBuff == nullptr || CltFieldIdx == nullptr || !AllocScratchRing())
+  if (g_pSource == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr || !AllocScratchRing())
     FatalExit(1, "malloc failure in XferLdr\n");
   g_highestIdx = CLT_FIELD_IDX_SIZE - 1;
   g_lineCount = 0;
@@ -152,6 +156,8 @@ int LoadClient() {
 
 void ReleaseLoader() {
   if (!NullBuffIntact()) LogLine("\n!!ERROR!! NullBuff was overwritten \n");
+  delete g_pSource;
+  g_pSource = nullptr;
   if (g_pFile != nullptr) std::fclose(g_pFile);
   g_pFile = nullptr;
   FreeScratchRing();

@@ -1,0 +1,104 @@
+// The byte sources ReadLine reads from: a stdio stream directly, or the loader's own
+// buffer over it, so a client block is one buffered scan instead of a read and a seek
+// per line. Both give the same lines: the line rules live once, in ReadLineFrom.
+#ifndef EXTRACT_LINE_SOURCE_H
+#define EXTRACT_LINE_SOURCE_H
+
+#include <cstdio>
+
+// A stream read byte by byte; what is peeked is pushed back.
+struct StreamSource {
+  FILE* stream;
+  int Get() { return std::fgetc(stream); }
+  int Peek() {
+    int ch = std::fgetc(stream);
+    if (ch != EOF) std::ungetc(ch, stream);
+    return ch;
+  }
+};
+
+// A stream read in large blocks. The stream must not be read otherwise while this reads it.
+class BufferedSource {
+ public:
+  static constexpr size_t BLOCK_SIZE = 1 << 16;
+  explicit BufferedSource(FILE* stream) : m_pStream(stream) {}
+  int Get() {
+    if (m_nPos == m_nLen && !Fill()) return EOF;
+    return m_buf[m_nPos++];
+  }
+  int Peek() {
+    if (m_nPos == m_nLen && !Fill()) return EOF;
+    return m_buf[m_nPos];
+  }
+  // The common case of ReadLineFrom without a call per byte: a line that ends, with its
+  // possible partner, inside the bytes already buffered. False, nothing consumed, when
+  // the line may run past them; the caller then reads it byte by byte.
+  bool FastLine(char* buffer, int max) {
+    const unsigned char* p = m_buf + m_nPos;
+    if (m_nLen - m_nPos <= static_cast<size_t>(max) + 1) return false;
+    for (int n = 0; n < max; ++n) {
+      unsigned char ch = p[n];
+      if (ch <= 26) {  // one test keeps ordinary text on the short path
+        if (ch == '\r' || ch == '\n') {
+          buffer[n] = 0;
+          unsigned char partner = p[n + 1];
+          m_nPos += static_cast<size_t>(n) + ((partner == '\r' || partner == '\n') && partner != ch ? 2 : 1);
+          return true;
+        }
+        if (ch == 26) ch = '>';
+      }
+      buffer[n] = static_cast<char>(ch);
+    }
+    return false;  // a line of max bytes or more: the byte-wise path skips its rest
+  }
+
+ private:
+  bool Fill() {
+    m_nPos = 0;
+    m_nLen = std::fread(m_buf, 1, BLOCK_SIZE, m_pStream);
+    return m_nLen > 0;
+  }
+
+  FILE* m_pStream;
+  unsigned char m_buf[BLOCK_SIZE];
+  size_t m_nPos = 0;  // next byte of m_buf to give
+  size_t m_nLen = 0;  // bytes in m_buf
+};
+
+inline bool IsLineEndByte(int ch) { return ch == '\r' || ch == '\n'; }
+
+// One line of at most max bytes: byte 26 reads as '>', the first CR or LF ends the line
+// and a following partner (the other of CR and LF) belongs to the same line end; CR CR
+// and LF LF end two lines. A line of max bytes or more keeps its first max bytes (the
+// caller terminates it) and the rest of it is skipped with its line end, so the next
+// line starts at its own beginning. Null, buffer empty, at the end of the stream.
+template <typename Source>
+char* ReadLineFrom(Source& source, char* buffer, int max) {
+  if (max <= 0) return nullptr;
+  if constexpr (requires { source.FastLine(buffer, max); }) {
+    if (source.FastLine(buffer, max)) return buffer;
+  }
+  int n = 0;
+  int ch = 0;
+  while (n < max) {
+    ch = source.Get();
+    if (ch == EOF) {
+      buffer[n] = 0;
+      return n == 0 ? nullptr : buffer;
+    }
+    if (IsLineEndByte(ch)) break;
+    buffer[n++] = static_cast<char>(ch == 26 ? '>' : ch);
+  }
+  if (n == max) {
+    while ((ch = source.Get()) != EOF && !IsLineEndByte(ch)) {
+    }
+    if (ch == EOF) return buffer;
+  } else {
+    buffer[n] = 0;
+  }
+  int partner = source.Peek();
+  if (IsLineEndByte(partner) && partner != ch) source.Get();
+  return buffer;
+}
+
+#endif  // EXTRACT_LINE_SOURCE_H
