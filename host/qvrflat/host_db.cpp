@@ -4,6 +4,7 @@
 #include "qvrflat/host_db.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,16 @@ bool CreateSchema() {
   for (const char* const* sql = kSchemaStatements; *sql != nullptr && scope.Ok(); ++sql)
     if (!ExecSql(*sql)) scope.Fail();
   return scope.Commit() && EndWrites() == 0;
+}
+
+// Fault tests fill the database part way through a run: QVRFLAT_MAX_PAGE_COUNT caps
+// its size in pages, as a full disk would.
+bool ApplyPageLimit() {
+  const char* limit = std::getenv("QVRFLAT_MAX_PAGE_COUNT");
+  if (limit == nullptr || *limit == 0) return true;
+  std::string sql = "PRAGMA max_page_count=" + std::to_string(std::atol(limit));
+  SqlStatement pragma(sql.c_str());
+  return pragma.StepRow() || pragma.Ok();
 }
 
 bool CheckSchema(const char* path) {
@@ -67,7 +78,8 @@ bool OpenHostDb(const char* path) {
   }
   sqlite3_extended_result_codes(g_pDb, 1);
   sqlite3_busy_timeout(g_pDb, BUSY_TIMEOUT_MS);
-  if (!SetWalMode(path) || !ExecSql(g_syncFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL") || !CreateSchema() ||
+  const char* sync = g_syncFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+  if (!SetWalMode(path) || !ExecSql(sync) || !CreateSchema() || !ApplyPageLimit() ||
       !CheckSchema(path)) {
     CloseHostDb();
     return false;

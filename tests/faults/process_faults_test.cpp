@@ -1,0 +1,123 @@
+// Faults met by xfert2 as a separate process: killed at random moments, a database that
+// fills up part way, a database locked by another process. Each leaves a database that
+// opens, passes the integrity check and holds every client whole or not at all, and
+// every client reported as transferred is stored.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <fcntl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include "support/fault_run.h"
+#include "support/child_process.h"
+#include "support/db_check.h"
+#include "support/extraction_file.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void ExpectConsistent(const DbCheck& check, const std::set<long>& reported, const std::string& what) {
+  ASSERT_TRUE(check.opened) << what;
+  EXPECT_EQ(check.integrity, "ok") << what;
+  EXPECT_EQ(check.incomplete, "") << what;
+  for (long account : reported) EXPECT_TRUE(check.clients.count(account)) << what << ": " << account;
+}
+
+int PageCount(const std::string& db) {
+  sqlite3* conn = nullptr;
+  int pages = 0;
+  if (sqlite3_open(db.c_str(), &conn) == SQLITE_OK) {
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(conn, "PRAGMA page_count", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+      pages = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+  }
+  sqlite3_close(conn);
+  return pages;
+}
+
+TEST(ProcessFaults, KilledAtRandomMomentsLeavesOnlyWholeClients) {
+  std::string file = GeneratedFile(300);
+  std::string db = TestTempDir() + "/kill.db";
+  Clock::time_point start = Clock::now();
+  ChildOutput whole = RunChild(TransferArgs(file, db));
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  ASSERT_GT(ReportedAccounts(whole.err).size(), 200u);
+
+  std::mt19937 rng(20261222);
+  std::uniform_real_distribution<double> moment(0.0, seconds * 1.1);
+  std::string errPath = TestTempDir() + "/kill.err";
+  int killedDuringRun = 0;
+  for (int run = 0; run < 50; ++run) {
+    RemoveDatabase(db);
+    int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int outFd = open("/dev/null", O_WRONLY);
+    pid_t pid = StartChild(TransferArgs(file, db), outFd, errFd);
+    close(errFd);
+    close(outFd);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::duration<double>(moment(rng)));
+    kill(pid, SIGKILL);
+    if (WaitChild(pid) == 128 + SIGKILL) ++killedDuringRun;
+    std::set<long> reported = ReportedAccounts(ReadWholeFile(errPath));
+    ExpectConsistent(CheckDatabase(db), reported, "run " + std::to_string(run));
+  }
+  EXPECT_GT(killedDuringRun, 25);  // most kills landed while the run was going
+}
+
+TEST(ProcessFaults, FullDatabaseStopsWithAMessageAfterTheLastWholeClient) {
+  std::string file = GeneratedFile(300);
+  std::string db = TestTempDir() + "/full.db";
+  // Half the room the whole run needs.
+  ChildOutput whole = RunChild(TransferArgs(file, db));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  int pages = PageCount(db);
+  ASSERT_GT(pages, 8);
+  RemoveDatabase(db);
+  setenv("QVRFLAT_MAX_PAGE_COUNT", std::to_string(pages / 2).c_str(), 1);
+  ChildOutput run = RunChild(TransferArgs(file, db));
+  unsetenv("QVRFLAT_MAX_PAGE_COUNT");
+  EXPECT_EQ(run.status, 5) << run.err;
+  EXPECT_NE(run.err.find("could not store client"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(db), std::string::npos) << run.err;
+  std::set<long> reported = ReportedAccounts(run.err);
+  EXPECT_GT(reported.size(), 0u);
+  DbCheck check = CheckDatabase(db);
+  ExpectConsistent(check, reported, "full");
+  EXPECT_EQ(check.clients, reported);  // the client that did not fit left nothing
+}
+
+TEST(ProcessFaults, LockedDatabaseWaitsThenStopsWithNothingHalfWritten) {
+  std::string file = GeneratedFile(5);
+  std::string db = TestTempDir() + "/locked.db";
+  ChildOutput first = RunChild(TransferArgs(file, db));
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::set<long> before = CheckDatabase(db).clients;
+
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Clock::time_point start = Clock::now();
+  ChildOutput locked = RunChild(TransferArgs(file, db));
+  double waited = std::chrono::duration<double>(Clock::now() - start).count();
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+
+  EXPECT_NE(locked.status, 0);
+  EXPECT_GE(waited, 2.0);  // it waited for the lock before giving up
+  EXPECT_NE(locked.err.find(db), std::string::npos) << locked.err;
+  EXPECT_NE(locked.err.find("locked"), std::string::npos) << locked.err;
+  DbCheck check = CheckDatabase(db);
+  ExpectConsistent(check, {}, "locked");
+  EXPECT_EQ(check.clients, before);
+}
+
+}  // namespace
