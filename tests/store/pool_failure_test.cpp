@@ -101,6 +101,9 @@ TEST_F(PoolFailureDeathTest, TextCopy) {
   std::string huge(64 * kMiB, 'x');
   EXPECT_EXIT({ Starve(); pool.GetNewString(huge.c_str()); }, testing::ExitedWithCode(1),
               "^Malloc error in StringObjMgr::GetNewString\n$");
+  // A short text that needs a new text page.
+  EXPECT_EXIT({ Starve(); EatFreeMemory(); pool.GetNewString("short"); },
+              testing::ExitedWithCode(1), "^Malloc error in StringObjMgr::GetNewString\n$");
 }
 
 TEST_F(PoolFailureDeathTest, StoreKeywordTable) {
