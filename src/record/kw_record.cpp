@@ -73,7 +73,7 @@ bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) 
 
 bool AppendNumberEntry(Accum& out, int keyword, int number) {
   char text[KWREC_TEXT_SIZE];
-  std::snprintf(text, sizeof text, "%d", number);
+  DecimalText(number, text, sizeof text, "");
   return AppendEntry(out, keyword, text, "");
 }
 

@@ -97,6 +97,8 @@ const ValueCase kValueCases[] = {
     {"type 3", 3, 3, 0, true, 5, 5, "", ""},
     {"type 12 and 13", 12, 13, 0, true, 5, 5, "", ""},
     {"type above 14", 15, 15, 0, true, 5, 5, "", ""},
+    {"nothing, then a number", 0, 7, 0, true, 5, 6, "", " 6"},
+    {"negative type", -1, 7, 0, true, 5, 6, "", " 6"},
     {"amount after type 5", 5, 4, 0, true, Bits(1.5f), 9, "", "1.50000"},
 };
 
@@ -437,6 +439,32 @@ TEST(KwRecordLog, LogErrorFrame) {
   StdoutCapture log;
   LogError("disk full");
   EXPECT_EQ(log.End(), "\nERROR disk full \n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KwRecordValues, DecimalText) {
+  struct {
+    int value;
+    const char* suffix;
+    unsigned size;
+    const char* text;
+  } cases[] = {{0, "", 16, "0"},
+               {7, "^", 16, "7^"},
+               {-20, "^", 16, "-20^"},
+               {2147483647, "", 16, "2147483647"},
+               {-2147483647 - 1, "^", 16, "-2147483648^"},
+               {12345, "^", 4, "123"},
+               {-5, "^", 2, "-"},
+               {9, "^", 1, ""}};
+  for (const auto& c : cases) {
+    char out[16];
+    unsigned len = DecimalText(c.value, out, c.size, c.suffix);
+    EXPECT_STREQ(out, c.text) << c.value << " size " << c.size;
+    EXPECT_EQ(len, std::string(c.text).size()) << c.value;
+  }
 }
 
 }  // namespace
