@@ -8,7 +8,7 @@
 #include "store/obj_mgr.h"
 
 // Text copies are cut from text pages of STRING_PAGE_SIZE bytes rather than allocated one
-// by one; a text too long for a page share gets a page of its own. Pages are chained
+// by one (a client holds hundreds of short texts); a long text gets a page of its own. Pages are chained
 // through their first bytes and all go with the pool, as the copies do.
 constexpr unsigned STRING_PAGE_SIZE = 4096;
 constexpr unsigned STRING_OWN_PAGE_FROM = 1024;  // copies of this many bytes get their own page
@@ -17,7 +17,7 @@ class StringObjMgr : public ObjMgr {
  public:
   // The pool is named "Strings".
   StringObjMgr(int perPage, int maxObjs);
-  // Frees every copy held by a used slot, never the shared empty text.
+  // Frees the text pages, and with them every copy; never the shared empty text.
   ~StringObjMgr();
 
   // Takes a slot, then copies text into it: the shared empty text for "", else a new
