@@ -25,7 +25,9 @@ constexpr int kGroupsKeptEmpty[] = {20080, 20290, 20500};
 constexpr int kCodeLimitedGroup = 20170;
 constexpr int kCodeLimit = 5;
 
-// One instance on its way into the record: its entries, and the header set aside.
+// One instance on its way into the record: its entries, and the header set aside. One
+// buffer serves every instance in turn (Reset), so a client costs no allocation per
+// instance once the buffer has grown to its longest instance.
 struct GroupBuf {
   Accum entries{kGroupInitial, kGroupGrowth};  // the entries, without header
   bool groupSet = false;   // the first defined key has set group
@@ -33,6 +35,16 @@ struct GroupBuf {
   bool codeFlag = false;   // the first defined key has a code as value 1
   bool hasHeader = false;  // a cell keyed by the group keyword was met
   char header[KWREC_HEADER_MAX + 2] = {};  // header text: text 1 [' ' text 2], cut to 78 (+1)
+
+  // Empty again, the group not set, no header, the code flag clear.
+  void Reset() {
+    entries.m_nLen = 0;
+    groupSet = false;
+    group = 0;
+    codeFlag = false;
+    hasHeader = false;
+    header[0] = '\0';
+  }
 };
 
 bool IsKeptEmpty(int group) {
@@ -61,7 +73,7 @@ bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) 
 
 bool AppendNumberEntry(Accum& out, int keyword, int number) {
   char text[KWREC_TEXT_SIZE];
-  std::snprintf(text, sizeof text, "%d", number);
+  DecimalText(number, text, sizeof text, "");
   return AppendEntry(out, keyword, text, "");
 }
 
@@ -199,12 +211,13 @@ KwRecord::KwRecord(TableMgr& store, KwDefTable& defs)
 
 bool KwRecord::Serialize() {
   Writer writer(m_store, m_defs);
+  GroupBuf g;
   for (Column* first = m_store.FirstColumn(); first != nullptr; first = m_store.NextColumn()) {
     KwDef def;
     m_defs.GetKwDef(first->keyword, &def);  // a missing definition has storage class 0
     if (def.storage == KWDEF_STORAGE_NOT_WRITTEN) continue;
     for (Column* instance = first; instance != nullptr; instance = TableMgr::NextInstance(instance)) {
-      GroupBuf g;
+      g.Reset();
       if (!writer.WriteCells(instance, g, false) || !writer.Emit(g, *this)) return false;
     }
   }

@@ -37,9 +37,28 @@ void CopyCut(const char* text, unsigned max, char* out, unsigned size) {
   std::snprintf(out, size < max + 1 ? size : max + 1, "%s", text);
 }
 
-void Digits(int value, char* out, unsigned size) { std::snprintf(out, size, "%d", value); }
+void Digits(int value, char* out, unsigned size) { DecimalText(value, out, size, ""); }
 
 }  // namespace
+
+unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
+  // As "%d" followed by suffix, without the cost of a printf per value; a serialized
+  // client formats thousands of them.
+  char digits[12];
+  unsigned count = 0;
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits[count++] = '-';
+  if (size == 0) return 0;
+  unsigned len = 0;
+  while (count > 0 && len + 1 < size) out[len++] = digits[--count];
+  for (; *suffix != '\0' && len + 1 < size; suffix++) out[len++] = *suffix;
+  out[len] = '\0';
+  return len;
+}
 
 int PackCodeText(int code, int nameIndex) {
   // Negative parts are refused too: they would unpack as another code and name.
@@ -95,7 +114,7 @@ void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value
         CodeText(store, value1, out->text1, sizeof out->text1);
       break;
     case ValueKind::kAmount:
-      std::snprintf(out->text1, sizeof out->text1, "%d^", value1);
+      DecimalText(value1, out->text1, sizeof out->text1, "^");
       break;
     case ValueKind::kFloat:
       FloatText(value1, out->text1, sizeof out->text1);

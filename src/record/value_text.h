@@ -21,6 +21,9 @@ struct CellTexts {
 void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value2,
                   CellTexts* out);
 
+// value in decimal followed by suffix, cut to size - 1 characters; returns the length.
+unsigned DecimalText(int value, char* out, unsigned size, const char* suffix);
+
 // The code value of a code and a name index (TableMgr::AddName): code + 128 x nameIndex
 // when 0 <= code <= 126 and 0 <= nameIndex < 512, else code unchanged.
 int PackCodeText(int code, int nameIndex);

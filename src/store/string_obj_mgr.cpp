@@ -1,5 +1,6 @@
 // StringObjMgr: text copies kept for the life of the store. Empty texts share one
-// constant so that the many empty values of a client cost a slot and no allocation.
+// constant so that the many empty values of a client cost a slot and no allocation; the
+// others are cut from text pages, so a client's texts cost a handful of allocations.
 #include "store/string_obj_mgr.h"
 
 #include <cstdlib>
@@ -9,16 +10,44 @@
 
 namespace {
 const char kSharedEmpty[] = "";
+constexpr size_t kLinkSize = sizeof(char*);  // a page's first bytes: the previous page
 }  // namespace
 
 StringObjMgr::StringObjMgr(int perPage, int maxObjs)
-    : ObjMgr("Strings", sizeof(char*), perPage, maxObjs), m_pszEmpty(kSharedEmpty) {}
+    : ObjMgr("Strings", sizeof(char*), perPage, maxObjs),
+      m_pszEmpty(kSharedEmpty),
+      m_pTextPages(nullptr),
+      m_pFill(nullptr),
+      m_nFillUsed(0) {}
 
 StringObjMgr::~StringObjMgr() {
-  for (int n = 0; n < ObjCount(); n++) {
-    const char* copy = StringAt(n);
-    if (copy != m_pszEmpty) std::free(const_cast<char*>(copy));
+  // The copies live in the text pages; freeing the pages frees them all, and the shared
+  // empty text is in none.
+  while (m_pTextPages != nullptr) {
+    char* previous;
+    std::memcpy(&previous, m_pTextPages, kLinkSize);
+    std::free(m_pTextPages);
+    m_pTextPages = previous;
   }
+}
+
+char* StringObjMgr::CopySpace(size_t bytes) {
+  bool ownPage = bytes >= STRING_OWN_PAGE_FROM;
+  if (!ownPage && m_pFill != nullptr && m_nFillUsed + bytes <= STRING_PAGE_SIZE) {
+    char* space = m_pFill + m_nFillUsed;
+    m_nFillUsed += bytes;
+    return space;
+  }
+  size_t pageSize = ownPage ? kLinkSize + bytes : STRING_PAGE_SIZE;
+  if (ownPage && pageSize < bytes) return nullptr;  // no such block on this machine
+  auto* page = static_cast<char*>(std::malloc(pageSize));
+  if (page == nullptr) return nullptr;
+  std::memcpy(page, &m_pTextPages, kLinkSize);
+  m_pTextPages = page;
+  if (ownPage) return page + kLinkSize;  // the page being filled stays the same
+  m_pFill = page;
+  m_nFillUsed = kLinkSize + bytes;
+  return page + kLinkSize;
 }
 
 const char* StringObjMgr::GetNewString(const char* text) {
@@ -27,11 +56,11 @@ const char* StringObjMgr::GetNewString(const char* text) {
   size_t len = text == nullptr ? 0 : std::strlen(text);
   const char* copy = m_pszEmpty;
   if (len > 0) {
-    auto* block = static_cast<char*>(std::malloc(len + 1));
+    char* space = CopySpace(len + 1);
     // Status 1, as every pool failure: running out of memory is no success.
-    if (block == nullptr) FatalExit(1, "Malloc error in StringObjMgr::GetNewString\n");
-    std::memcpy(block, text, len + 1);
-    copy = block;
+    if (space == nullptr) FatalExit(1, "Malloc error in StringObjMgr::GetNewString\n");
+    std::memcpy(space, text, len + 1);
+    copy = space;
   }
   *slot = copy;
   return copy;
@@ -40,4 +69,10 @@ const char* StringObjMgr::GetNewString(const char* text) {
 const char* StringObjMgr::StringAt(int n) const {
   auto* slot = static_cast<const char* const*>(ObjAt(n));
   return slot == nullptr ? nullptr : *slot;
+}
+
+int StringObjMgr::TextPageCount() const {
+  int count = 0;
+  for (char* page = m_pTextPages; page != nullptr; std::memcpy(&page, page, kLinkSize)) count++;
+  return count;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "store/column.h"
 #include "store/far_obj_mgr.h"
@@ -127,6 +128,56 @@ TEST(StringObjMgr, DestroysFullAndPartlyUsedPages) {
       EXPECT_STREQ(pool.StringAt(count - 1), (count - 1) % 3 == 0 ? "" : std::to_string(count - 1).c_str());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StringObjMgr, CopiesShareTextPages) {
+  StringObjMgr pool(32, 2000);
+  EXPECT_EQ(pool.TextPageCount(), 0);  // no page before the first copy
+  std::vector<const char*> copies;
+  for (int n = 0; n < 1000; n++) {
+    std::string text = "Text number " + std::to_string(n) + std::string(n % 50, '.');
+    copies.push_back(pool.GetNewString(text.c_str()));
+  }
+  for (int n = 0; n < 1000; n++)
+    ASSERT_EQ(copies[n], "Text number " + std::to_string(n) + std::string(n % 50, '.')) << n;
+  // About 38 KB of copies in pages of 4 KB: a handful of pages, not a block per copy.
+  EXPECT_GE(pool.TextPageCount(), 9);
+  EXPECT_LE(pool.TextPageCount(), 11);
+}
+
+TEST(StringObjMgr, LongTextGetsAPageOfItsOwn) {
+  StringObjMgr pool(32, 100);
+  const char* first = pool.GetNewString("abc");
+  std::string longText(STRING_OWN_PAGE_FROM, 'L');
+  const char* longCopy = pool.GetNewString(longText.c_str());
+  const char* second = pool.GetNewString("de");
+  EXPECT_EQ(longCopy, longText);
+  EXPECT_EQ(second, first + 4);  // the short copies go on in the page they were in
+  EXPECT_EQ(pool.TextPageCount(), 2);
+  std::string huge(3 * STRING_PAGE_SIZE, 'H');
+  EXPECT_EQ(pool.GetNewString(huge.c_str()), huge);
+  EXPECT_EQ(pool.TextPageCount(), 3);
+}
+
+TEST(StringObjMgr, PageIsFilledToItsLastByte) {
+  // After its 8-byte link a page holds 4088 bytes: four copies of 1022 bytes fill it
+  // exactly, one byte more opens the next page.
+  StringObjMgr pool(32, 100);
+  ASSERT_EQ(STRING_PAGE_SIZE - sizeof(char*), 4u * 1022);
+  std::string text(1021, 'x');
+  const char* previous = pool.GetNewString(text.c_str());
+  for (int n = 1; n < 4; n++) {
+    const char* copy = pool.GetNewString(text.c_str());
+    EXPECT_EQ(copy, previous + 1022) << n;
+    previous = copy;
+  }
+  EXPECT_EQ(pool.TextPageCount(), 1);
+  pool.GetNewString("y");
+  EXPECT_EQ(pool.TextPageCount(), 2);
 }
 
 }  // namespace
