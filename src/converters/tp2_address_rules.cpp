@@ -11,10 +11,10 @@ namespace {
 
 // Corporation type codes by the source's type number 0 to 5.
 constexpr int kCorporationTypes[] = {0, 1, 2, 3, 4, 12};
-constexpr int kTypeAssociated = 10;  // the flag of the neighbour field is set
-constexpr int kTypeFlagged = 6;      // the flag of neighbour2 is set, whatever came before
+constexpr int kTypeFirstFlag = 10;   // the first flag field (2381) is set
+constexpr int kTypeSecondFlag = 6;   // the second flag field (2291) is set: wins over all
 constexpr int kTypeInWords = 12;     // the type is described by a text (field 2284)
-constexpr int kTypeDefault = 1;
+constexpr int kTypeDefault = 1;      // no type number, no flag, no text
 constexpr int TYPE_IN_WORDS_FIELD = 2284;
 
 constexpr unsigned POSTAL_CODE_MAX = 7;  // 'K1A 0B1'
@@ -108,9 +108,9 @@ void TypeInWords(FieldConv& f) {
 void CorporationType(FieldConv& f) {
   // A type number outside the table counts as none.
   int code = (f.value >= 0 && f.value <= 5) ? kCorporationTypes[f.value] : 0;
-  if (FlagSet(f.neighbour)) code = kTypeAssociated;
+  if (FlagSet(f.neighbour)) code = kTypeFirstFlag;
   int result = 0;
-  if (FlagSet(f.neighbour2)) result = kTypeFlagged;
+  if (FlagSet(f.neighbour2)) result = kTypeSecondFlag;
   else if (code != 0) result = code;
   else if (f.text[0] != 0) result = kTypeInWords;
   else result = TypeFromWords();

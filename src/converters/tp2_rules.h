@@ -23,6 +23,6 @@ void RepairPostalCode(FieldConv& f);
 void ProvinceNumber(FieldConv& f);       // a recognised province becomes its code
 void ProvinceOrDefault(FieldConv& f);    // empty becomes "1", any other its code
 void TypeInWords(FieldConv& f);          // neighbour: the corporation type field
-void CorporationType(FieldConv& f);      // neighbour: 2381 flag, neighbour2: 2291 flag, and 2284
+void CorporationType(FieldConv& f);      // neighbour, neighbour2: the flag fields; then 2284
 
 #endif  // CONVERTERS_TP2_RULES_H

@@ -33,8 +33,8 @@ constexpr size_t SECOND_DASH = 8;    // and another before the ninth of the resu
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// Free text holds no number: it does not begin with a digit or "T" and is not one of the
-// codes "NA", "NR", "RC". The empty text is free text.
+// Free text is words where a number belongs: it does not begin with a digit or "T" and is
+// not one of the codes "NA", "NR", "RC". The empty text is free text.
 bool IsFreeText(const char* text) {
   if (IsDigit(text[0]) || text[0] == 'T') return false;
   return !IsOneOfNoCase(text, {"NA", "NR", "RC"});
