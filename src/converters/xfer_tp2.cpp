@@ -6,13 +6,13 @@
 
 #include "converters/converter_common.h"
 #include "converters/field_sequences.h"
+#include "converters/tp2_rules.h"
 
 XferTP2::XferTP2() {
   std::memcpy(m_szVersion, kConverterVersion, sizeof kConverterVersion);
   InitFieldRanges(*this, kTp2FieldRanges);
 }
 
-// The TP2 per-field rules go here. Until they exist every text passes unchanged.
-void XferTP2::ConvertField(int fieldNum, char* text) { XferProg::ConvertField(fieldNum, text); }
+void XferTP2::ConvertField(int fieldNum, char* text) { ApplyFieldRules({kTp2Rules}, fieldNum, text); }
 
 void XferTP2::PrepareClient() { PrepareJurisdictionFlags(*this); }

@@ -1,0 +1,52 @@
+// Per-field conversion rules kept as tables: a rule names a run of field numbers and the
+// function that rewrites their text, and the reads of neighbouring fields that rules share.
+#ifndef CONVERTERS_FIELD_RULES_H
+#define CONVERTERS_FIELD_RULES_H
+
+#include <initializer_list>
+#include <span>
+
+// What one rule works on. text is the field buffer of GetField, at least
+// FIELD_TEXT_MIN_BUF bytes; every rule writes at most FIELD_TEXT_MAX characters into it.
+struct FieldConv {
+  int fieldNum;    // internal field number being converted
+  char* text;      // the text, rewritten in place
+  long value;      // integer value of the incoming text, taken before any rule ran
+  int neighbour;   // first neighbouring field of the rule entry, 0 when none
+  int neighbour2;  // second neighbouring field of the rule entry, 0 when none
+};
+
+using FieldRuleFn = void (*)(FieldConv& f);
+
+// Fields first to last (both included) are converted by apply; a null apply means the
+// fields have no rule in this format and pass unchanged, whatever later tables say.
+struct FieldRule {
+  int first;
+  int last;
+  FieldRuleFn apply;
+  int neighbour = 0;
+  int neighbour2 = 0;
+};
+
+// Takes the value of the text, then applies the first entry of the tables, searched in
+// the given order, whose run holds fieldNum. A field no entry names passes unchanged.
+void ApplyFieldRules(std::initializer_list<std::span<const FieldRule>> tables, int fieldNum,
+                     char* text);
+
+// Replaces the text by the decimal form of n.
+void SetDecimal(char* text, long long n);
+// Replaces the text by src, cut to FIELD_TEXT_MAX characters; src may be any text.
+void SetText(char* text, const char* src);
+
+// RawField of fieldNum into buf (FIELD_TEXT_MIN_BUF bytes at least): the cleaned line
+// text, not converted. True when it is not empty.
+bool ReadRaw(int fieldNum, char* buf);
+// The integer value of the raw text of fieldNum (0 when empty or without digits).
+long RawValue(int fieldNum);
+// GetField of fieldNum into buf: the text after fieldNum's own rule.
+bool ReadConverted(int fieldNum, char* buf);
+
+// True when text equals one of the words, ignoring the case of a to z.
+bool IsOneOfNoCase(const char* text, std::initializer_list<const char*> words);
+
+#endif  // CONVERTERS_FIELD_RULES_H
