@@ -24,8 +24,8 @@ const char kLinkedStatementDefs[] =
 // Fixed fields of a few codes, worked out by hand from the code list.
 constexpr int F1000 = 365, F1001 = 366, F1060 = 373, F2620 = 594, F3999_NEXT = 690;
 constexpr int F8000 = 690, F9970 = 1058, F9975 = 1059, F9999 = 1065;
-// First line of block 1 (amount, code), last of block 3, last of block 4, last of block 10.
-constexpr int B1_AMOUNT = 1066, B1_CODE = 1076;
+// First lines of blocks 1 and 2 (amount, code), last of block 3, last of block 4, last of block 10.
+constexpr int B1_AMOUNT = 1066, B1_CODE = 1076, B2_AMOUNT = 1086, B2_CODE = 1096;
 constexpr int B3_LAST_AMOUNT = 1111, B3_LAST_CODE = 1117;
 constexpr int B4_LAST_AMOUNT = 1137, B4_LAST_CODE = 1157;
 constexpr int B10_LAST_AMOUNT = 1267, B10_LAST_CODE = 1277;
@@ -131,6 +131,9 @@ TEST_F(GifiTest, OtherLinesReplaceAmountsInBlockOrder) {
                   // Block 1, line 4: an amount under the code 0 is dropped.
                   {B1_AMOUNT + 3, "5"},
                   {B1_CODE + 3, "0"},
+                  // Block 2, line 1: whole dollars.
+                  {B2_AMOUNT, "1,234.56"},
+                  {B2_CODE, "1060"},
                   // Last line of block 3 (6 lines): a code first typed here.
                   {B3_LAST_AMOUNT, "(3,000)"},
                   {B3_LAST_CODE, "9975"},
@@ -147,6 +150,7 @@ TEST_F(GifiTest, OtherLinesReplaceAmountsInBlockOrder) {
   // The comma kept the field cleaning from reading (3,000) as negative.
   EXPECT_EQ(AmountOf(table, 9975), "-3000");
   EXPECT_EQ(AmountOf(table, 2620), "2222");
+  EXPECT_EQ(AmountOf(table, 1060), "1234");
   EXPECT_EQ(AmountOf(table, 4000), "unsupported");
 }
 
