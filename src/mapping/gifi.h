@@ -73,8 +73,10 @@ class GifiTable {
   GifiEntry* m_pEntries = nullptr;  // owned; ascending by code
 };
 
-// The statements of a table that has not been loaded yet: loads it and fills the store as
-// Map26901 does (Map26901 is this with a table of its own).
+// What Map26901 does, with the caller's table: loads it (a failed load leaves it empty and
+// the statements without lines), writes group 26901 and the statement tables into the
+// store, then releases the table. Map26901 is this with a table of its own; tests hand in
+// a table whose allocation fails. Nothing without a store.
 void MapGifiStatements(TableMgr* store, GifiTable& table);
 
 #endif  // MAPPING_GIFI_H
