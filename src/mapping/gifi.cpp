@@ -1,5 +1,35 @@
-// The GIFI financial statements of record 22.
-#include "mapping/mapping.h"
+// The GIFI financial statements of record 22: group 26901 with one nested statement
+// table (26903) per statement that has lines, each line a 26904 (amount, GIFI code).
+#include "mapping/gifi.h"
 
-// Filled in by the statement mapping; until then the store stays empty.
-void Map26901(TableMgr*) {}
+#include "mapping/mapping.h"
+#include "store/table_mgr.h"
+
+void MapGifiStatements(TableMgr* store, GifiTable& table) {
+  if (store == nullptr) return;
+  // A failed load leaves an empty table: the statements then simply have no lines.
+  table.LoadGifi();
+  Column* gifi = store->AddColumn(KW_GIFI, 1);
+  if (gifi != nullptr) {
+    gifi->AddCell(KW_GIFI, 1, "");
+    gifi->AddCell(KW_GIFI_FLAG, 1, "");
+  }
+  for (int s = GIFI_FIRST_STATEMENT; s <= GIFI_LAST_STATEMENT; ++s) {
+    // Every statement gets its table, even one without lines.
+    Column* statement = store->AddColumn(KW_GIFI_STATEMENT, s);
+    if (gifi == nullptr || statement == nullptr) continue;
+    int amount = 0;
+    int code = 0;
+    if (!table.FirstLine(s, &amount, &code)) continue;
+    gifi->AddCell(KW_GIFI_STATEMENT, s, "", statement);
+    do {
+      statement->AddCellNumbers(KW_GIFI_LINE, amount, code);
+    } while (table.NextLine(s, &amount, &code));
+  }
+  table.Release();
+}
+
+void Map26901(TableMgr* store) {
+  GifiTable table;
+  MapGifiStatements(store, table);
+}

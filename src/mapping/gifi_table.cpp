@@ -1,0 +1,110 @@
+// GifiTable: the loaded client's GIFI amounts, one entry per supported code, read from
+// the fixed fields and then from the ten blocks of free lines, and walked by statement.
+#include <cstdlib>
+
+#include "extract/field_text.h"
+#include "extract/fields.h"
+#include "mapping/gifi.h"
+
+namespace {
+
+struct OtherLineBlock {
+  int firstAmountField;  // amount of line 0; line i is this + i
+  int firstCodeField;    // GIFI code of line 0; line i is this + i
+  int lines;             // lines in the block
+};
+
+// Applied in this order, so a code typed in a later block replaces an earlier one.
+constexpr OtherLineBlock kOtherLineBlocks[] = {
+    {1066, 1076, 10}, {1086, 1096, 10}, {1106, 1112, 6},  {1118, 1138, 20},
+    {1158, 1168, 10}, {1178, 1188, 10}, {1198, 1208, 10}, {1218, 1228, 10},
+    {1238, 1248, 10}, {1258, 1268, 10},
+};
+
+// A source field counts only when it has text that does not begin with the digit 0: the
+// source products write 0, 0.00 and the like for an amount nobody typed.
+bool ReadGiven(int field, char* text) { return GetField(field, text) && text[0] != '0'; }
+
+}  // namespace
+
+GifiTable::GifiTable(GifiAlloc alloc) : m_pAlloc(alloc != nullptr ? alloc : std::calloc) {}
+
+GifiTable::~GifiTable() { Release(); }
+
+void GifiTable::Release() {
+  std::free(m_pEntries);
+  m_pEntries = nullptr;
+  m_nCount = 0;
+  m_nCursor = 0;
+}
+
+bool GifiTable::LoadGifi() {
+  Release();
+  m_pEntries = static_cast<GifiEntry*>(m_pAlloc(GIFI_CODE_COUNT, sizeof(GifiEntry)));
+  if (m_pEntries == nullptr) return false;
+  m_nCount = GIFI_CODE_COUNT;
+  char text[FIELD_BUF_SIZE];
+  for (int p = 0; p < m_nCount; ++p) {
+    GifiEntry& entry = m_pEntries[p];
+    entry.code = GifiCodeAt(p);
+    entry.field = GIFI_FIRST_FIELD + p;
+    if (!ReadGiven(entry.field, text)) continue;
+    entry.present = 1;
+    RemoveCommas(text);
+    // Whole dollars: the reading stops at a decimal point.
+    entry.amount = static_cast<int32_t>(TextToLong(text));
+  }
+  for (const OtherLineBlock& block : kOtherLineBlocks)
+    ApplyOtherLines(block.firstCodeField, block.firstAmountField, block.lines);
+  return true;
+}
+
+void GifiTable::ApplyOtherLines(int firstCodeField, int firstAmountField, int lines) {
+  char text[FIELD_BUF_SIZE];
+  for (int i = 0; i < lines; ++i) {
+    if (!ReadGiven(firstCodeField + i, text)) continue;
+    int code = static_cast<int>(TextToLong(text));
+    if (code == 0) continue;
+    if (!ReadGiven(firstAmountField + i, text)) continue;
+    GifiEntry* entry = FindEntry(code);
+    if (entry == nullptr) continue;
+    entry->present = 1;
+    RemoveCommas(text);
+    // A bracketed negative that the field cleaning left alone, such as (3,000) whose
+    // comma kept it from being recognised: only the opening bracket matters.
+    if (text[0] == '(') text[0] = '-';
+    entry->amount = static_cast<int32_t>(TextToLong(text));
+  }
+}
+
+GifiEntry* GifiTable::FindEntry(int code) const {
+  int low = 0;
+  int high = m_nCount - 1;
+  while (low <= high) {
+    int mid = (low + high) / 2;
+    if (m_pEntries[mid].code == code) return &m_pEntries[mid];
+    if (m_pEntries[mid].code < code)
+      low = mid + 1;
+    else
+      high = mid - 1;
+  }
+  return nullptr;
+}
+
+const GifiEntry* GifiTable::Find(int code) const { return FindEntry(code); }
+
+bool GifiTable::FirstLine(int statement, int* amount, int* code) {
+  m_nCursor = 0;
+  return NextLine(statement, amount, code);
+}
+
+bool GifiTable::NextLine(int statement, int* amount, int* code) {
+  while (m_nCursor < m_nCount) {
+    const GifiEntry& entry = m_pEntries[m_nCursor++];
+    if (entry.present == 0 || !GifiInStatement(statement, entry.code)) continue;
+    *amount = entry.amount;
+    *code = entry.code;
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,79 @@
+// Test support for the record-22 mappers: a loaded client built by field number, a store
+// over the keyword definitions of data/keywords/statements.tsv (or a handful of others),
+// and the store's Cells as plain tuples.
+#ifndef TESTS_MAPPING_STATEMENTS_FIXTURE_H
+#define TESTS_MAPPING_STATEMENTS_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "extract/loader.h"
+#include "extract/xferprog.h"
+#include "store/table_mgr.h"
+#include "support/field_file.h"
+#include "support/kw_defs.h"
+
+using CellList = std::vector<std::tuple<int, int, int>>;  // (key, value1, value2)
+using JCellList = std::vector<std::tuple<int, int, int>>; // (jur, value1, value2)
+
+// The definition lines of the fragment, header left out (MakeTestDefs adds its own).
+inline std::string StatementDefinitionLines() {
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/data/keywords/statements.tsv");
+  std::string line, lines;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') lines += line + "\n";
+  return lines;
+}
+
+inline CellList CellsOf(const Column* column) {
+  CellList list;
+  for (const Cell* c = column != nullptr ? column->cells : nullptr; c != nullptr; c = c->next)
+    list.emplace_back(c->key, c->value1, c->value2);
+  return list;
+}
+
+inline JCellList JCellsOf(const Cell* cell) {
+  JCellList list;
+  for (const JCell* j = cell->jcells; j != nullptr; j = j->next)
+    list.emplace_back(j->jur, j->value1, j->value2);
+  return list;
+}
+
+// The instances of a group, in list order.
+inline std::vector<Column*> InstancesOf(TableMgr& store, int group) {
+  std::vector<Column*> list;
+  for (Column* c = store.BSearch(group); c != nullptr; c = c->next) list.push_back(c);
+  return list;
+}
+
+class StatementsTest : public testing::Test {
+ protected:
+  void TearDown() override { ReleaseLoader(); }
+
+  // Loads one client of the format and sets the listed jurisdiction flags.
+  void Load(int type, const FieldTexts& fields, std::initializer_list<unsigned> flags = {}) {
+    ASSERT_EQ(OpenByField(type, {fields}), 0);
+    ASSERT_GT(LoadClient(), 0);
+    for (unsigned jur : flags) SetJurisdictionFlag(jur);
+  }
+  // A fresh store over the given definition lines (the fragment's by default).
+  TableMgr& Store(const std::string& lines = StatementDefinitionLines()) {
+    m_store.reset();
+    m_defs = MakeTestDefs(lines);
+    m_store = std::make_unique<TableMgr>(*m_defs->defs);
+    return *m_store;
+  }
+
+  std::unique_ptr<TestDefs> m_defs;
+  std::unique_ptr<TableMgr> m_store;
+};
+
+#endif  // TESTS_MAPPING_STATEMENTS_FIXTURE_H
