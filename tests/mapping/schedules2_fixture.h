@@ -40,7 +40,7 @@ inline std::unique_ptr<TestDefs> Schedules2Defs() {
 // Keys whose second slot is a number (a line number or a jurisdiction value set's
 // number2) rather than a text.
 inline const std::set<int>& NumberKeys() {
-  static const std::set<int> keys = {21080, 21810, 26607, 26608, 26610, 28180, 28825, 28880};
+  static const std::set<int> keys = {21080, 26607, 26608, 26610, 28180, 28825, 28880};
   return keys;
 }
 
@@ -87,6 +87,13 @@ class Schedules2Test : public testing::Test {
     if (column == nullptr) return list;
     for (const Cell* cell = column->cells; cell != nullptr; cell = cell->next)
       list.push_back(CellText(*column->owner, cell));
+    return list;
+  }
+  // The Cells of column keyed key, in order.
+  std::vector<std::string> KeyCells(const Column* column, int key) const {
+    std::vector<std::string> list;
+    for (const Cell* cell = column->cells; cell != nullptr; cell = cell->next)
+      if (cell->key == key) list.push_back(CellText(*column->owner, cell));
     return list;
   }
   // The Cells of the nested table under the first Cell of column keyed key (after skip
