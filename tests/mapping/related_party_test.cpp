@@ -8,6 +8,7 @@
 #include "mapping/related_party_countries.h"
 #include "mapping/schedules.h"
 #include "mapping/schedules2_fixture.h"
+#include "record/kw_record.h"
 
 namespace {
 
@@ -240,6 +241,28 @@ TEST_F(RelatedPartyTest, WrittenHoldingCountsLoseTheirCommasAndEmptyHoldingsAreS
                                    "25170 1 \"\"", "25175 1 \"\" +sub"}));
   EXPECT_EQ(SubCells(rows[0], 25175), (Texts{"22502 123 \"\"", "22503 0 \"\"", "22504 0 \"\""}));
   EXPECT_STREQ(record.m_szHolding1Count, "123");
+}
+
+TEST_F(RelatedPartyTest, RecordBytesCarryTheHoldingTableTwice) {
+  // The holding table is an instance of group 22502 and also nested under 25175 = 1; the
+  // rate 12.5 prints with four decimals, the amount with its "^".
+  Load(CONV_PF2, {{1830, "Acme"}, {1875, "1"}, {1815, "12.5"}, {1755, "1000"}});
+  XferRelParty(&m_store);
+  KwRecord record(m_store, *m_defs->defs);
+  ASSERT_TRUE(record.Serialize());
+  const std::string expected(
+      // group 22502, instance 0: header "0" (the count), then rate and amount
+      "\x0E\x27" "22502\0" "\xE6\x57" "0\0" "\xE7\x57" "12.5000\0" "\xE8\x57" "1000^\0"
+      "\x0F\x27\0"
+      // group 25100, instance 1: header "1" (the kind), name, relationship number, holding 1
+      "\x0E\x27" "25100\0" "\x0C\x62" "1\0" "\x60\x59" "Acme\0" "\x52\x62" "2\0"
+      "\x57\x62" "1\0"
+      // the nested holding table
+      "\x04\x27" "25100\0" "\xE6\x57" "0\0" "\xE7\x57" "12.5000\0" "\xE8\x57" "1000^\0"
+      "\x05\x27\0"
+      "\x0F\x27\0",
+      96);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.m_pData), record.m_nLen), expected);
 }
 
 }  // namespace
