@@ -55,7 +55,8 @@ struct RelatedPartyList;
 // An empty list; ends the process (status 1) with "Malloc error in XferRelParty\n" when
 // it cannot be allocated.
 RelatedPartyList* NewRelatedPartyList();
-// Makes a record with the name and appends it; returns it.
+// Makes a record with the name and appends it; returns it. A failed allocation ends the
+// process like the list's.
 RelatedParty* AppendRelatedParty(RelatedPartyList* list, const char* name);
 // The first record whose name equals the name cut to the 35 characters a record keeps,
 // letter case ignored; null when there is none.

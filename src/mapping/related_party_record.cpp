@@ -65,7 +65,10 @@ RelatedPartyList* NewRelatedPartyList() {
 }
 
 RelatedParty* AppendRelatedParty(RelatedPartyList* list, const char* name) {
-  auto* node = new RelatedPartyNode{nullptr, RelatedParty(name)};
+  // No exception may leave the library, so a failed allocation ends the process as the
+  // list's own does.
+  auto* node = new (std::nothrow) RelatedPartyNode{nullptr, RelatedParty(name)};
+  if (node == nullptr) FatalExit(1, "Malloc error in XferRelParty\n");
   if (list->last == nullptr)
     list->first = node;
   else
