@@ -6,6 +6,7 @@
 #include "extract/fields.h"
 #include "mapping/related_party.h"
 #include "mapping/schedules.h"
+#include "util/text.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ bool IsRelationship(const char* text) {
 void ReadHolding(int field, char* holding) {
   char buf[FIELD_BUF_SIZE];
   if (!GetField(field, buf)) return;
-  buf[RELPARTY_HOLDING_CHARS] = 0;
-  std::strcpy(holding, buf);
+  CopyBounded(holding, buf, RELPARTY_HOLDING_CHARS + 1);
 }
 
 void ReadFirstList(RelatedPartyList* list) {

@@ -27,7 +27,8 @@ TEST(RelatedPartyRecord, KindsCombine) {
   struct Case {
     int before, k, after;
   };
-  const Case cases[] = {{0, 1, 1}, {0, 2, 2}, {1, 1, 1}, {1, 2, 3}, {2, 1, 3}, {3, 1, 3}, {2, 3, 3}};
+  const Case cases[] = {{0, 1, 1}, {0, 2, 2}, {1, 1, 1}, {1, 2, 3},
+                        {2, 1, 3}, {3, 1, 3}, {2, 3, 3}};
   for (const Case& c : cases) {
     RelatedParty record("X");
     record.m_nKind = c.before;
@@ -178,6 +179,15 @@ TEST_F(RelatedPartyTest, SecondListMergesByNameIgnoringCaseAndAppendsNewNames) {
                                    "22885 7 \"\"", "25100 2 \"\"", "25170 1 \"\""}));
   EXPECT_EQ(Cells(rows[2]), (Texts{"21700 0 \"111222333\"", "22880 0 \"Beta Corp\"",
                                    "25100 3 \"\"", "25170 2 \"\""}));
+}
+
+TEST_F(RelatedPartyTest, TheSecondListsAccountNumberReplacesTheFirsts) {
+  Load(CONV_TP2,
+       {{1830, "Acme Ltd."}, {1770, "111111111"}, {1739, "acme ltd."}, {1724, "222222222"}});
+  XferRelParty(&m_store);
+  ASSERT_EQ(InstanceNumbers(25100), (std::vector<int>{2}));
+  EXPECT_EQ(Cells(Instances(25100)[0]), (Texts{"21700 0 \"222222222\"", "22880 0 \"Acme Ltd.\"",
+                                               "25100 2 \"\"", "25170 1 \"\""}));
 }
 
 TEST_F(RelatedPartyTest, ALongNameInBothListsGivesOneRecord) {
