@@ -284,8 +284,9 @@ extern "C" {
 // sets the three globals. Returns 0 on success, 1 when the database cannot be opened or
 // is not one of ours (logged), 2 when a database is already open.
 int QvHost_Open(const char* dbPath);
-// Frees the objects QvHost_Open made (whatever the globals hold now), closes the
-// database and clears the globals. Records and family files handed out before must not
+// Frees the objects QvHost_Open made (also when the host has nulled or replaced a
+// global meanwhile; what a host put there itself is not freed), closes the database and
+// clears the globals. Records and family files handed out before must not
 // be used to store anything afterwards (their calls then fail with status 5).
 void QvHost_Close(void);
 // Test hook: while on is non-zero, orphanMakeNewQvDbRec fails with status 5.
