@@ -3,6 +3,7 @@
 // and 23 as stored, and the progress reports.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -232,17 +233,29 @@ TEST_F(XferE2E, CheckpointGivesAccountAndStamp) {
   EXPECT_EQ(Stamp(88), 999);
 }
 
+// Whether values are equal; says which were not on standard error.
+template <typename T>
+bool Same(const char* what, const T& got, const T& want) {
+  if (got == want) return true;
+  std::fprintf(stderr, "%s differs\n", what);
+  return false;
+}
+
 TEST_F(XferE2E, FirstAccountThenContinuesInTheNextTransfer) {
-  // The next account number lives as long as the library: these values hold in a
-  // process whose earlier transfers gave fewer than 500 numbers (ctest runs each test
-  // in a process of its own).
-  Reports first = Transfer({Client("A", "31-12-2024", "100000001"), Client("B", "31-12-2024", "100000002")},
-                           500);
-  EXPECT_EQ(Accounts(first), (std::vector<int>{500, 501}));
-  Reports second = Transfer({Client("C", "31-12-2024", "100000003")}, 500);
-  EXPECT_EQ(Accounts(second), (std::vector<int>{502}));
-  EXPECT_EQ(QueryInts(Db(), "SELECT account FROM client ORDER BY account"),
-            (std::vector<int64_t>{500, 501, 502}));
+  // The next account number lives as long as the library and other tests raise it, so
+  // the runs go into a freshly started process of this test alone.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto freshProcess = [this]() {
+    Reports first = Transfer(
+        {Client("A", "31-12-2024", "100000001"), Client("B", "31-12-2024", "100000002")}, 500);
+    Reports second = Transfer({Client("C", "31-12-2024", "100000003")}, 500);
+    bool ok = Same("first run", Accounts(first), std::vector<int>{500, 501});
+    ok = Same("second run", Accounts(second), std::vector<int>{502}) && ok;
+    ok = Same("client rows", QueryInts(Db(), "SELECT account FROM client ORDER BY account"),
+              std::vector<int64_t>{500, 501, 502}) && ok;
+    return ok;
+  };
+  EXPECT_EXIT(std::exit(freshProcess() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(XferE2E, EmptyKeyAlwaysGetsANewAccount) {
