@@ -143,6 +143,39 @@ TEST_F(XferT2, UnknownTypeEndsTheProcess) {
               testing::ExitedWithCode(1), "^Unknown conversion type >XYZ V2024<\n$");
 }
 
+TEST_F(XferT2, UnreadableFilesEndTheProcessWithTheirMessage) {
+  struct {
+    const char* name;
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {"missing file", TestTempDir() + "/missing.txt", "^Couldn't open file .*/missing.txt\n$"},
+      {"empty file", WriteTempFile("empty.txt", ""),
+       "^No header at top of input file to indicate conversion type\n$"},
+      {"no header", WriteTempFile("noheader.txt", "A Inc\n#####\n"),
+       "^No header at top of input file to indicate conversion type\n$"},
+      {"only separators", WriteTempFile("seps.txt", "#####\n#####\n"),
+       "^No header at top of input file to indicate conversion type\n$"},
+      {"binary bytes", WriteTempFile("binary.txt", std::string("\x89PNG\r\n\x1a\n\0\0", 10)),
+       "^No header at top of input file to indicate conversion type\n$"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT({ StdoutToStderr(); char kw[] = ""; Xfer_T2(0, c.path.c_str(), kw, "", "", 0, 0, 0, 0, 0, 1); },
+                testing::ExitedWithCode(1), c.message)
+        << c.name;
+  }
+  EXPECT_TRUE(m_rec.reports.empty());
+}
+
+TEST_F(XferT2, LongNameIsCutToEightyCharacters) {
+  std::string name(100, 'x');
+  std::string path = WriteTempFile("long.txt", ExtractionByField(1, {Client(name, "31-12-2024")}));
+  EXPECT_EQ(Run(path), 0);
+  ASSERT_EQ(Codes(), (std::vector<int>{10, 10, 11}));
+  int account = std::atoi(m_rec.reports[2].text.c_str());
+  EXPECT_EQ(m_rec.reports[2].text, std::to_string(account) + " " + std::string(80, 'x'));
+}
+
 TEST(XferT2Callback, SetCallBackTypes) {
   Recorder rec;
   EXPECT_EQ(XferT2_SetCallBack(3, &rec, RecordingCallback), -1);
