@@ -205,6 +205,7 @@ class CFamFile : public CFam {
   // file of that account and year, without members), 5 on a database error.
   bool Load(long account, int year, bool, int* status);
   // Reads the file's members when they are not read yet; true when they are in memory.
+  // Members added before are kept (and replace stored ones of their identifier).
   bool InitializeFromFile(bool);
   CFamMemAllData* GetMemberById(long account);  // the member with that identifier, or null
   // The file owns member from here on; a member of the same identifier is replaced.

@@ -231,6 +231,45 @@ TEST(QvHost, ReleasedFileWithoutCloseStoresNothing) {
   EXPECT_EQ(MemberRecord(db.Path(), 42, 2024, 0), Text("perm"));
 }
 
+TEST(QvHost, InitializeFromFileKeepsMembersAddedBefore) {
+  TempHostDb db;
+  MakeFamilyFile();  // member 42 with "perm" and record 22 in 2024
+  int status = -1;
+  for (int year : {2024, 2031}) {  // a stored file and a new one
+    CFamFile* file = g_pCFamFileMgr->NewFamFile(42, year, 1);
+    CQvDbRec* rec = g_pCQvDb->orphanMakeNewQvDbRec(42, 42, 1, 1, year, "", &status);
+    CFamMemAllData* member = new CFamMemAllData(file, 1);
+    member->Init(rec, year);
+    member->GetPermRec()->WriteData("fresh", 5, 1);
+    file->AddMemberAndTakeOwnership(member);
+    EXPECT_EQ(file->InitializeFromFile(false), year == 2024) << year;
+    ASSERT_NE(file->GetMemberById(42), nullptr) << year;
+    EXPECT_TRUE(file->CloseFile(&status)) << year;
+    delete file;
+    EXPECT_EQ(MemberRecord(db.Path(), 42, year, 0), Text("fresh")) << year;
+  }
+  // The member added replaced the stored one whole: its empty record 22 is stored too.
+  EXPECT_EQ(MemberRecord(db.Path(), 42, 2024, 22), Bytes{});
+}
+
+TEST(QvHost, StoredRowsOutliveTheConnection) {
+  std::string path;
+  {
+    TempHostDb db;
+    path = db.Path();
+    MakeFamilyFile();
+  }
+  ASSERT_EQ(QvHost_Open(path.c_str()), 0);  // an existing database of ours opens again
+  EXPECT_TRUE(g_pCQVFileDir->CheckAcct(42, 2024));
+  int status = -1;
+  CFamFileDB* file = g_pCFamFileMgr->OpenFamFile(42, 2024, 0, 0, 0, &status);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->GetMemberById(42)->GetPermRec()->DataLength(), 4u);
+  file->CloseFile(&status);
+  file->ReleaseFile();
+  QvHost_Close();
+}
+
 TEST(QvHost, CloseFreesWhatOpenMadeNotWhatTheGlobalsHold) {
   // A host that nulls the directory for a run and closes before restoring it: the
   // directory QvHost_Open made is still freed (the leak checker of the sanitizer build
