@@ -270,6 +270,28 @@ TEST(QvHost, StoredRowsOutliveTheConnection) {
   QvHost_Close();
 }
 
+TEST(QvHost, FailedCloseStoresNothingOfItself) {
+  TempHostDb db;
+  // The database refuses record 23, the last row the file writes.
+  ExecSqlOn(db.Path(),
+            "CREATE TRIGGER refuse23 BEFORE INSERT ON member_record WHEN NEW.record = 23 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  int status = -1;
+  CFamFile* file = g_pCFamFileMgr->NewFamFile(9, 2024, 1);
+  file->Load(9, 2024, true, &status);
+  CFamMemAllData* member = new CFamMemAllData(file, 1);
+  member->Init(g_pCQvDb->orphanMakeNewQvDbRec(9, 9, 1, 1, 2024, "", &status), 2024);
+  member->GetPermRec()->WriteData("perm", 4, 1);
+  member->GetRec(23, 0, false)->WriteData("23", 2, 1);
+  file->AddMemberAndTakeOwnership(member);
+  EXPECT_FALSE(file->CloseFile(&status));
+  EXPECT_EQ(status, FAILED);
+  delete file;
+  EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM member_record"), 0);
+  EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM family_file"), 0);
+  EXPECT_FALSE(g_pCQVFileDir->CheckAcct(9, 2024));
+}
+
 TEST(QvHost, CloseFreesWhatOpenMadeNotWhatTheGlobalsHold) {
   // A host that nulls the directory for a run and closes before restoring it: the
   // directory QvHost_Open made is still freed (the leak checker of the sanitizer build
