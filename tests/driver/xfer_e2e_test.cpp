@@ -380,6 +380,34 @@ TEST_F(XferE2E, WithoutDatabaseNoClientIsTransferred) {
   EXPECT_EQ(Codes(r), (std::vector<int>{12}));
 }
 
+TEST_F(XferE2E, WithoutClientDatabaseObjectNothingIsWritten) {
+  CQvDb* qvdb = g_pCQvDb;
+  g_pCQvDb = nullptr;
+  Reports r = Transfer({Client("A Inc", "31-12-2024", "710000001")});
+  g_pCQvDb = qvdb;
+  EXPECT_EQ(Codes(r), (std::vector<int>{12}));
+  EXPECT_EQ(QueryRows(Db(), "SELECT 1 FROM family_file"), 0);
+  EXPECT_EQ(QueryRows(Db(), "SELECT 1 FROM client"), 0);
+}
+
+TEST_F(XferE2E, FamilyFileWithoutTheMemberIsLeftAlone) {
+  WriteCheckpoint("42 1234 720000042\n");
+  // The 2024 family file of account 42 holds another member only.
+  ExecSqlOn(Db(), "INSERT INTO family_file(account, year) VALUES(42, 2024)");
+  ExecSqlOn(Db(), "INSERT INTO member_record VALUES(42, 2024, 99, 0, x'abcd')");
+  CQVFileDir* dir = g_pCQVFileDir;
+  g_pCQVFileDir = nullptr;
+  Reports r = Transfer({Client("A Inc", "31-12-2024", "720000042")});
+  g_pCQVFileDir = dir;
+  EXPECT_EQ(Codes(r), (std::vector<int>{10, 10, 11}));
+  EXPECT_EQ(QueryInts(Db(), "SELECT member_id FROM member_record WHERE year = 2024"),
+            (std::vector<int64_t>{99}));
+  EXPECT_EQ(QueryBlob(Db(), "SELECT data FROM member_record WHERE year = 2024"), (Bytes{0xab, 0xcd}));
+  // The following year's file is new and gets the member with its records.
+  EXPECT_EQ(QueryInts(Db(), "SELECT record FROM member_record WHERE year = 2025 ORDER BY record"),
+            (std::vector<int64_t>{0, 22}));
+}
+
 TEST_F(XferE2E, BadLinesLoseNoClient) {
   // Binary bytes in one name, a NUL inside another, and a last client whose last line
   // (its year end) has no line end and no separator after it.
