@@ -70,6 +70,11 @@ Bytes MemberHeader(int32_t memberId, int32_t stamp) {
   return Concat({LE32(memberId), LE16(3525), LE32(stamp), LE32(1), LE32(8), LE16(0)});
 }
 
+// The keyword record bytes behind a member record's 20-byte header.
+Bytes Payload(const Bytes& record) {
+  return record.size() < 20 ? Bytes{} : Bytes(record.begin() + 20, record.end());
+}
+
 // The 150-byte header of a permanent record, language '1'. name60 and yearEnd are what
 // the identification mapping left in the fixed record.
 Bytes PermanentHeader(int32_t account, const Bytes& name60, uint32_t yearEnd, int32_t stamp) {
@@ -137,7 +142,9 @@ class XferE2E : public testing::Test {
 };
 
 TEST_F(XferE2E, TransferredClientStoresItsRowAndRecords) {
+  int merged = XferT2_GetNumberMerged();
   Reports r = Transfer({Client("Maple Leaf Holdings Incorporated", "31-12-2024", "111111111")});
+  EXPECT_EQ(XferT2_GetNumberMerged(), merged + 1);
   ASSERT_EQ(Codes(r), (std::vector<int>{10, 10, 11}));
   EXPECT_EQ(r.all[0].text, "");
   EXPECT_EQ(r.all[1].text, "");
@@ -158,16 +165,17 @@ TEST_F(XferE2E, TransferredClientStoresItsRowAndRecords) {
   Bytes name20(name60.begin(), name60.begin() + 20);
   EXPECT_EQ(ClientRecord(Db(), account), ClientRow(account, name20, 2024, yearEnd, stamp));
 
-  // Records 23 and 22 of the year, 22 of the following year; the stores are empty, so
-  // each holds its header and the empty keyword record.
+  // Records 23 and 22 of the year, 22 of the following year, each a new header and its
+  // step's keyword record: the schedules' in 23 and next year's 22, the statements' in
+  // this year's 22.
   Bytes header = MemberHeader(account, stamp);
-  EXPECT_EQ(MemberRecord(Db(), account, 2024, 23), header);
-  EXPECT_EQ(MemberRecord(Db(), account, 2024, 22), header);
-  EXPECT_EQ(MemberRecord(Db(), account, 2025, 22), header);
+  Bytes rec23 = MemberRecord(Db(), account, 2024, 23);
+  EXPECT_EQ(Slice(rec23, 0, 20), header);
+  EXPECT_EQ(Slice(MemberRecord(Db(), account, 2024, 22), 0, 20), header);
+  EXPECT_EQ(MemberRecord(Db(), account, 2025, 22), rec23);
   EXPECT_EQ(QueryRows(Db(), "SELECT 1 FROM member_record WHERE year = 2025 AND record = 23"), 0);
   EXPECT_EQ(QueryInts(Db(), "SELECT year FROM family_file WHERE account = ?1 ORDER BY year", {account}),
             (std::vector<int64_t>{2024, 2025}));
-  EXPECT_EQ(XferT2_GetNumberMerged() > 0, true);
 }
 
 TEST_F(XferE2E, ClientsWithTheSameKeyShareAnAccount) {
@@ -219,16 +227,17 @@ TEST_F(XferE2E, CheckpointGivesAccountAndStamp) {
   EXPECT_EQ(a[2], 88);  // a business number with its program account is matched whole
   EXPECT_NE(a[3], 88);  // another program account of the same business is another client
   EXPECT_NE(a[3], 42);
-  EXPECT_EQ(m_log,
-            "Skipped line 2 of CHKPT: it does not hold an account number, a stamp and a key\n"
-            "Read 3 account numbers from old check point file\n");
+  EXPECT_NE(m_log.find("Skipped line 2 of CHKPT: it does not hold an account number, a stamp "
+                        "and a key\nRead 3 account numbers from old check point file\n"),
+            std::string::npos)
+      << m_log;
 
   // The stamp of the checkpoint line goes everywhere the client's stamp is kept.
   EXPECT_EQ(Stamp(42), 1234);
   EXPECT_EQ(I32At(ClientRecord(Db(), 42), 52), 1234);
   EXPECT_EQ(I32At(MemberRecord(Db(), 42, 2024, 0), 76), 1234);
-  EXPECT_EQ(MemberRecord(Db(), 42, 2024, 23), MemberHeader(42, 1234));
-  EXPECT_EQ(MemberRecord(Db(), 42, 2025, 22), MemberHeader(42, 1234));
+  EXPECT_EQ(Slice(MemberRecord(Db(), 42, 2024, 23), 0, 20), MemberHeader(42, 1234));
+  EXPECT_EQ(Slice(MemberRecord(Db(), 42, 2025, 22), 0, 20), MemberHeader(42, 1234));
   EXPECT_EQ(Stamp(77), 555);
   EXPECT_EQ(Stamp(88), 999);
 }
@@ -285,7 +294,8 @@ TEST_F(XferE2E, StampsIncreaseWithinOneSecond) {
     EXPECT_EQ(I32At(ClientRecord(Db(), account), 52), stamp);
     EXPECT_EQ(I32At(MemberRecord(Db(), account, 2024, 0), 76), stamp);
     EXPECT_EQ(I32At(MemberRecord(Db(), account, 2024, 0), 116), PINNED_TIME);
-    EXPECT_EQ(MemberRecord(Db(), account, 2024, 22), MemberHeader(account, static_cast<int32_t>(stamp)));
+    EXPECT_EQ(Slice(MemberRecord(Db(), account, 2024, 22), 0, 20),
+              MemberHeader(account, static_cast<int32_t>(stamp)));
   }
 }
 
@@ -302,13 +312,16 @@ TEST_F(XferE2E, FollowingYearRecordsAlreadyThere) {
   SeedMemberRecord(Db(), 43, 2025, 0, oldPerm43);
   Reports r = Transfer({Client("A", "31-12-2024", "300000042"), Client("B", "31-12-2024", "300000043")});
   ASSERT_EQ(Accounts(r), (std::vector<int>{42, 43}));
-  // A bare header is replaced by a new record, not extended.
-  EXPECT_EQ(MemberRecord(Db(), 42, 2025, 22), MemberHeader(42, 1234));
+  // A bare header is replaced by a new record, not extended: the same bytes as the
+  // year's record 23 (header and the schedules' keyword record).
+  EXPECT_EQ(MemberRecord(Db(), 42, 2025, 22), MemberRecord(Db(), 42, 2024, 23));
+  EXPECT_EQ(Slice(MemberRecord(Db(), 42, 2025, 22), 0, 20), MemberHeader(42, 1234));
   EXPECT_EQ(MemberRecord(Db(), 42, 2025, 0), oldPerm42);
   Bytes perm43 = MemberRecord(Db(), 43, 2024, 0);
   EXPECT_EQ(MemberRecord(Db(), 43, 2025, 0), perm43);
   EXPECT_EQ(Slice(perm43, 0, 4), LE32(43));
-  EXPECT_EQ(MemberRecord(Db(), 43, 2025, 22), MemberHeader(43, 1235));
+  EXPECT_EQ(MemberRecord(Db(), 43, 2025, 22), MemberRecord(Db(), 43, 2024, 23));
+  EXPECT_EQ(Slice(MemberRecord(Db(), 43, 2025, 22), 0, 20), MemberHeader(43, 1235));
 }
 
 TEST_F(XferE2E, SecondRunExtendsRecords22AndRewritesRecord23) {
@@ -317,19 +330,23 @@ TEST_F(XferE2E, SecondRunExtendsRecords22AndRewritesRecord23) {
   g_pCQVFileDir = nullptr;  // the existing family files do not make it another client
   std::vector<FieldTexts> clients = {Client("A", "31-12-2024", "400000042")};
   ASSERT_EQ(Accounts(Transfer(clients)), (std::vector<int>{42}));
-  // Data of an earlier run behind each header.
+  Bytes rec23 = MemberRecord(Db(), 42, 2024, 23);
+  Bytes statements = Payload(MemberRecord(Db(), 42, 2024, 22));
+  Bytes schedules = Payload(rec23);
+  // More data behind each header, so even empty keyword records show what was kept.
   ExecSqlOn(Db(), "UPDATE member_record SET data = data || x'0102030405' WHERE record IN (22, 23)");
-  Bytes with22 = Concat({MemberHeader(42, 1234), {1, 2, 3, 4, 5}});
-  ASSERT_EQ(MemberRecord(Db(), 42, 2025, 22), with22);
+  const Bytes more = {1, 2, 3, 4, 5};
+  Bytes header = MemberHeader(42, 1234);
+  ASSERT_EQ(MemberRecord(Db(), 42, 2025, 22), Concat({header, schedules, more}));
 
   Reports second = Transfer(clients);
   g_pCQVFileDir = dir;
   ASSERT_EQ(Accounts(second), (std::vector<int>{42}));
-  // Records 22 keep their bytes and get the (empty) new keyword record appended; record
-  // 23 is written anew.
-  EXPECT_EQ(MemberRecord(Db(), 42, 2024, 22), with22);
-  EXPECT_EQ(MemberRecord(Db(), 42, 2025, 22), with22);
-  EXPECT_EQ(MemberRecord(Db(), 42, 2024, 23), MemberHeader(42, 1234));
+  // Records 22 keep their bytes and get the new keyword record appended; record 23 is
+  // written anew.
+  EXPECT_EQ(MemberRecord(Db(), 42, 2024, 22), Concat({header, statements, more, statements}));
+  EXPECT_EQ(MemberRecord(Db(), 42, 2025, 22), Concat({header, schedules, more, schedules}));
+  EXPECT_EQ(MemberRecord(Db(), 42, 2024, 23), rec23);
   EXPECT_EQ(QueryRows(Db(), "SELECT 1 FROM client"), 1);
   EXPECT_EQ(QueryRows(Db(), "SELECT 1 FROM member_record"), 5);
 }
