@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "qvrflat/qvrflat.h"
