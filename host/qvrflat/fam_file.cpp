@@ -76,7 +76,13 @@ bool CFamFile::Load(long account, int year, bool, int* status) {
 }
 
 bool CFamFile::InitializeFromFile(bool) {
-  if (!m_bLoaded) Load(m_lAccount, m_iYear, true, nullptr);
+  if (m_bLoaded) return true;
+  // Load replaces what the object holds, so members given to it before its file was read
+  // are put back afterwards, replacing stored members of the same identifier.
+  std::vector<std::unique_ptr<CFamMemAllData>> held = std::move(m_members);
+  m_members.clear();
+  Load(m_lAccount, m_iYear, true, nullptr);
+  for (auto& member : held) AddMemberAndTakeOwnership(member.release());
   return m_bLoaded;
 }
 

@@ -1,5 +1,7 @@
 // The host's entry points of the stand-in: opening the database makes the three global
 // objects the transfer reaches; closing frees them and the connection.
+#include <memory>
+
 #include "qvrflat/host_db.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrflat/write_scope.h"
@@ -8,22 +10,33 @@ CQvDb* g_pCQvDb = nullptr;
 CFamFileMgr_DB* g_pCFamFileMgr = nullptr;
 CQVFileDir* g_pCQVFileDir = nullptr;
 
+namespace {
+// The objects QvHost_Open made. A host may null or replace the globals for a while (a
+// run without a file directory), so closing frees these, never what the globals hold.
+std::unique_ptr<CQvDb> g_pMadeDb;
+std::unique_ptr<CFamFileMgr_DB> g_pMadeMgr;
+std::unique_ptr<CQVFileDir> g_pMadeDir;
+}  // namespace
+
 extern "C" int QvHost_Open(const char* dbPath) {
   if (HostDb() != nullptr) return 2;
   if (!OpenHostDb(dbPath)) return 1;
-  g_pCQvDb = new CQvDb();
-  g_pCFamFileMgr = new CFamFileMgr_DB();
-  g_pCQVFileDir = new CQVFileDir();
+  g_pMadeDb = std::make_unique<CQvDb>();
+  g_pMadeMgr = std::make_unique<CFamFileMgr_DB>();
+  g_pMadeDir = std::make_unique<CQVFileDir>();
+  g_pCQvDb = g_pMadeDb.get();
+  g_pCFamFileMgr = g_pMadeMgr.get();
+  g_pCQVFileDir = g_pMadeDir.get();
   return 0;
 }
 
 extern "C" void QvHost_Close(void) {
-  delete g_pCQvDb;
-  delete g_pCFamFileMgr;
-  delete g_pCQVFileDir;
   g_pCQvDb = nullptr;
   g_pCFamFileMgr = nullptr;
   g_pCQVFileDir = nullptr;
+  g_pMadeDb.reset();
+  g_pMadeMgr.reset();
+  g_pMadeDir.reset();
   CloseHostDb();
 }
 

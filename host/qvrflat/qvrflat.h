@@ -208,6 +208,7 @@ class CFamFile : public CFam {
   // file of that account and year, without members), 5 on a database error.
   bool Load(long account, int year, bool, int* status);
   // Reads the file's members when they are not read yet; true when they are in memory.
+  // Members added before are kept (and replace stored ones of their identifier).
   bool InitializeFromFile(bool);
   CFamMemAllData* GetMemberById(long account);  // the member with that identifier, or null
   // The file owns member from here on; a member of the same identifier is replaced.
@@ -295,7 +296,9 @@ int QvHost_EndClient(void);
 // survives a power loss too. The default survives the process being killed.
 void QvHost_SetSyncFull(int on);
 // Rolls back the writes not ended by QvHost_EndClient, frees the objects QvHost_Open
-// made (whatever the globals hold now), closes the database and clears the globals. Records and family files handed out before must not
+// made (also when the host has nulled or replaced a global meanwhile; what a host put
+// there itself is not freed), closes the database and clears the globals. Records and
+// family files handed out before must not
 // be used to store anything afterwards (their calls then fail with status 5).
 void QvHost_Close(void);
 // Test hook: while on is non-zero, orphanMakeNewQvDbRec fails with status 5.

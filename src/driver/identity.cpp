@@ -40,6 +40,8 @@ void ChooseAccount(const char* key, int year, int* account, int* stamp) {
 // written whole even when it is longer than the fixed record's room after the header.
 std::vector<unsigned char> PermanentRecord(unsigned char* fixed, const std::vector<unsigned char>& kw) {
   size_t room = FIXED_REC_SIZE - FIXED_HEADER_SIZE;
+  // An empty store serializes to no bytes, and memcpy from an empty vector's null data
+  // is undefined even for a length of 0.
   if (!kw.empty()) std::memcpy(fixed + FIXED_HEADER_SIZE, kw.data(), kw.size() < room ? kw.size() : room);
   std::vector<unsigned char> perm(fixed, fixed + FIXED_HEADER_SIZE);
   perm.insert(perm.end(), kw.begin(), kw.end());

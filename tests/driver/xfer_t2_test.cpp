@@ -1,7 +1,9 @@
-// The transfer exports: callback registration, progress reports per client, cancel,
-// version mismatch, the client count and the name and year test.
+// The transfer exports: callback registration, progress reports per client (into a
+// temporary client database), cancel, version mismatch, the client count and the name
+// and year test.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "qvrxfrt2.h"
 #include "support/extraction_file.h"
 #include "support/field_file.h"
+#include "support/host_db.h"
 #include "support/stdio_redirect.h"
 
 namespace {
@@ -44,7 +47,17 @@ class XferT2 : public testing::Test {
     return Xfer_T2(0, path.c_str(), kw, "", "", 0, 0, 0, 0, 0, 1);
   }
 
+  std::vector<int> Codes() const {
+    std::vector<int> codes;
+    for (const Report& r : m_rec.reports) codes.push_back(r.code);
+    return codes;
+  }
+
+  int Clients() { return QueryRows(m_db.Path(), "SELECT 1 FROM client"); }
+
   Recorder m_rec;
+  CwdGuard m_cwd{TestTempDir()};  // no checkpoint file there
+  TempHostDb m_db;
 };
 
 FieldTexts Client(const std::string& name, const std::string& yearEnd) {
@@ -55,26 +68,42 @@ TEST_F(XferT2, EveryClientIsReported) {
   std::string path = WriteTempFile(
       "three.txt", ExtractionByField(1, {Client("A Inc", "31-12-2024"), Client("B Ltd", "31-12-1985"),
                                          Client("", "31-12-2024")}));
+  int merged = XferT2_GetNumberMerged();
   EXPECT_EQ(Run(path), 0);
-  ASSERT_EQ(m_rec.reports.size(), 3u);
-  for (const Report& r : m_rec.reports) {
-    EXPECT_EQ(r.code, 12);
-    EXPECT_EQ(r.text, "");
-  }
+  EXPECT_EQ(Codes(), (std::vector<int>{10, 10, 11, 12, 12}));
+  ASSERT_EQ(m_rec.reports.size(), 5u);
+  int account = std::atoi(m_rec.reports[2].text.c_str());
+  EXPECT_EQ(m_rec.reports[2].text, std::to_string(account) + " A Inc");
+  for (size_t i : {0u, 1u, 3u, 4u}) EXPECT_EQ(m_rec.reports[i].text, "") << i;
+  EXPECT_EQ(XferT2_GetNumberMerged(), merged + 1);
+  EXPECT_EQ(Clients(), 1);
+}
+
+TEST_F(XferT2, WithoutDatabaseEveryClientIsTwelve) {
+  m_db.Close();
+  std::string path = WriteTempFile(
+      "two.txt", ExtractionByField(1, {Client("A Inc", "31-12-2024"), Client("B Ltd", "31-12-1999")}));
+  int merged = XferT2_GetNumberMerged();
+  EXPECT_EQ(Run(path), 0);
+  EXPECT_EQ(Codes(), (std::vector<int>{12, 12}));
+  EXPECT_EQ(XferT2_GetNumberMerged(), merged);
 }
 
 TEST_F(XferT2, RunWithoutCallbackGoesToTheEnd) {
   XferT2_SetCallBack(1, nullptr, nullptr);
   std::string path = WriteTempFile("two.txt", ExtractionByField(5, {Client("A", "31-12-2024"),
                                                                     Client("B", "31-12-2024")}));
+  int merged = XferT2_GetNumberMerged();
   EXPECT_EQ(Run(path), 0);
   EXPECT_TRUE(m_rec.reports.empty());
+  EXPECT_EQ(XferT2_GetNumberMerged(), merged + 2);
+  EXPECT_EQ(Clients(), 2);
 }
 
 TEST_F(XferT2, CancelEndsThisRunOnly) {
   std::string path = WriteTempFile(
-      "three.txt", ExtractionByField(7, {Client("A", "31-12-2024"), Client("B", "31-12-2024"),
-                                         Client("C", "31-12-2024")}));
+      "three.txt", ExtractionByField(7, {Client("A", "31-12-1985"), Client("B", "31-12-1985"),
+                                         Client("C", "31-12-1985")}));
   m_rec.cancelAfter = 0;
   EXPECT_EQ(Run(path), 0);
   EXPECT_EQ(m_rec.reports.size(), 1u);
@@ -83,6 +112,19 @@ TEST_F(XferT2, CancelEndsThisRunOnly) {
   m_rec.cancelAfter = -1;
   EXPECT_EQ(Run(path), 0);
   EXPECT_EQ(m_rec.reports.size(), 3u);
+}
+
+TEST_F(XferT2, CancelOnAStepReportFinishesTheClient) {
+  std::string path = WriteTempFile(
+      "two.txt", ExtractionByField(1, {Client("A", "31-12-2024"), Client("B", "31-12-2024")}));
+  m_rec.cancelAfter = 0;
+  int merged = XferT2_GetNumberMerged();
+  EXPECT_EQ(Run(path), 0);
+  // No second step report and no code 11, but the client is written whole and counted.
+  EXPECT_EQ(Codes(), (std::vector<int>{10}));
+  EXPECT_EQ(XferT2_GetNumberMerged(), merged + 1);
+  EXPECT_EQ(Clients(), 1);
+  EXPECT_EQ(QueryRows(m_db.Path(), "SELECT 1 FROM member_record WHERE year = 2024 AND record = 22"), 1);
 }
 
 TEST_F(XferT2, VersionMismatchShowsTheMessageAndReturnsFour) {
@@ -99,6 +141,39 @@ TEST_F(XferT2, UnknownTypeEndsTheProcess) {
   std::string path = WriteTempFile("xyz.txt", "#{XYZ V2024\n");
   EXPECT_EXIT({ StdoutToStderr(); char kw[] = ""; Xfer_T2(0, path.c_str(), kw, "", "", 0, 0, 0, 0, 0, 1); },
               testing::ExitedWithCode(1), "^Unknown conversion type >XYZ V2024<\n$");
+}
+
+TEST_F(XferT2, UnreadableFilesEndTheProcessWithTheirMessage) {
+  struct {
+    const char* name;
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {"missing file", TestTempDir() + "/missing.txt", "^Couldn't open file .*/missing.txt\n$"},
+      {"empty file", WriteTempFile("empty.txt", ""),
+       "^No header at top of input file to indicate conversion type\n$"},
+      {"no header", WriteTempFile("noheader.txt", "A Inc\n#####\n"),
+       "^No header at top of input file to indicate conversion type\n$"},
+      {"only separators", WriteTempFile("seps.txt", "#####\n#####\n"),
+       "^No header at top of input file to indicate conversion type\n$"},
+      {"binary bytes", WriteTempFile("binary.txt", std::string("\x89PNG\r\n\x1a\n\0\0", 10)),
+       "^No header at top of input file to indicate conversion type\n$"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT({ StdoutToStderr(); char kw[] = ""; Xfer_T2(0, c.path.c_str(), kw, "", "", 0, 0, 0, 0, 0, 1); },
+                testing::ExitedWithCode(1), c.message)
+        << c.name;
+  }
+  EXPECT_TRUE(m_rec.reports.empty());
+}
+
+TEST_F(XferT2, LongNameIsCutToEightyCharacters) {
+  std::string name(100, 'x');
+  std::string path = WriteTempFile("long.txt", ExtractionByField(1, {Client(name, "31-12-2024")}));
+  EXPECT_EQ(Run(path), 0);
+  ASSERT_EQ(Codes(), (std::vector<int>{10, 10, 11}));
+  int account = std::atoi(m_rec.reports[2].text.c_str());
+  EXPECT_EQ(m_rec.reports[2].text, std::to_string(account) + " " + std::string(80, 'x'));
 }
 
 TEST(XferT2Callback, SetCallBackTypes) {
