@@ -251,12 +251,13 @@ TEST(QvHost, InitializeFromFileKeepsMembersAddedBefore) {
   EXPECT_EQ(MemberRecord(db.Path(), 42, 2024, 22), Bytes{});
 }
 
-TEST(QvHost, StoredRowsOutliveTheConnection) {
+TEST(QvHost, EndedClientsOutliveTheConnection) {
   std::string path;
   {
     TempHostDb db;
     path = db.Path();
     MakeFamilyFile();
+    EXPECT_EQ(QvHost_EndClient(), 0);
   }
   ASSERT_EQ(QvHost_Open(path.c_str()), 0);  // an existing database of ours opens again
   EXPECT_TRUE(g_pCQVFileDir->CheckAcct(42, 2024));
@@ -310,3 +311,39 @@ TEST(QvHost, CloseFreesWhatOpenMadeNotWhatTheGlobalsHold) {
 }
 
 }  // namespace
+
+// All the writes of one client form one transaction: closing without ending it, or a
+// failed write anywhere in it, keeps nothing of the client, not even its earlier files.
+TEST(QvHost, ClientIsStoredWholeOrNotAtAll) {
+  std::string path;
+  {
+    TempHostDb db;
+    path = db.Path();
+    MakeFamilyFile();
+  }  // closed without QvHost_EndClient
+  EXPECT_EQ(QueryRows(path, "SELECT 1 FROM member_record"), 0);
+  EXPECT_EQ(QueryRows(path, "SELECT 1 FROM family_file"), 0);
+
+  TempHostDb db("second.db");
+  MakeFamilyFile();
+  EXPECT_EQ(QvHost_EndClient(), 0);
+  EXPECT_EQ(QvHost_EndClient(), 0);  // nothing written since: nothing to do
+  ExecSqlOn(db.Path(),
+            "CREATE TRIGGER refuse23 BEFORE INSERT ON member_record WHEN NEW.record = 23 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  int status = -1;
+  CQvDbRec* rec = g_pCQvDb->orphanMakeNewQvDbRec(7, 7, 1, 1, 2024, "", &status);
+  EXPECT_EQ(g_pCQvDb->Commit(rec, false, &status), 0);  // the client row goes in first
+  CFamFile* file = g_pCFamFileMgr->NewFamFile(7, 2024, 1);
+  file->Load(7, 2024, true, &status);
+  CFamMemAllData* member = new CFamMemAllData(file, 1);
+  member->Init(rec, 2024);
+  member->GetRec(23, 0, false)->WriteData("23", 2, 1);
+  file->AddMemberAndTakeOwnership(member);
+  EXPECT_FALSE(file->CloseFile(&status));
+  delete file;
+  EXPECT_EQ(QvHost_EndClient(), 1);
+  EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM client WHERE account = 7"), 0);
+  EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM member_record WHERE account = 7"), 0);
+  EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM member_record WHERE account = 42"), 2);
+}

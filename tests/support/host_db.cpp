@@ -28,10 +28,15 @@ void TempHostDb::Close() {
 
 namespace {
 
+// A host ends each client's writes (QvHost_EndClient) before anyone reads the database;
+// the readers here end what the code under test wrote so far the same way.
+void EndPendingWrites() { QvHost_EndClient(); }
+
 // Runs sql with args bound and calls row for each row; false (and a failure) on an error.
 template <typename RowFn>
 bool ForEachRow(const std::string& db, const std::string& sql, const std::vector<int64_t>& args,
                 RowFn row) {
+  EndPendingWrites();
   sqlite3* conn = nullptr;
   if (sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     ADD_FAILURE() << "cannot open " << db << ": " << sqlite3_errmsg(conn);
@@ -146,6 +151,7 @@ namespace {
 // parameter.
 void Write(const std::string& db, const std::string& sql, const std::vector<int64_t>& args,
            const Bytes* blob) {
+  EndPendingWrites();
   sqlite3* conn = nullptr;
   if (sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     ADD_FAILURE() << "cannot open " << db << ": " << sqlite3_errmsg(conn);
