@@ -9,6 +9,8 @@
 #include "extract/fields.h"
 #include "mapping/identification_fixture.h"
 #include "mapping/officers.h"
+#include "record/kw_record.h"
+#include "support/stdio_redirect.h"
 
 namespace {
 
@@ -378,6 +380,41 @@ TEST(SplitNameTest, Cases) {
       EXPECT_STREQ(given, c.given) << c.name;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PeopleTest, EveryKeywordWrittenIsDefinedInItsGroup) {
+  // A client using every path: the mapping and the serializer log nothing (no unknown
+  // group, no undefined keyword, no keyword outside its instance's group).
+  FieldTexts fields = ContactFields();
+  const FieldTexts more = {
+      {2241, "ACME LTD"}, {2385, "31-12-2024"}, {288, "1"}, {1473, "ACME"}, {1996, "123456789"},
+      {2262, "MJ"}, {160, "5"}, {2000, "1abcd12341"}, {2282, "Q"}, {1999, "M"}, {2001, "S"},
+      {1997, "A"}, {2378, "A2"}, {1998, "B"}, {2258, "01-01-2020"}, {2259, "20"}, {93, "x"},
+      {2248, "1 A"}, {2249, "Suite 2"}, {2250, "Ottawa"}, {2256, "Apt 3"}, {2255, "9"},
+      {2254, "K1A0B1"}, {2243, "CANADA"}, {2252, "f"}, {2253, "p"}, {2240, "e"},
+      {2263, "2 B"}, {2264, "Floor 3"}, {2265, "Hull"}, {2269, "2"}, {2268, "J8Y3R1"},
+      {2266, "f2"}, {2267, "p2"}, {2271, "3 C"}, {2272, "PO BOX 4"}, {2274, "Attn"},
+      {2273, "Laval"}, {2276, "2"}, {2275, "H7A1A1"}, {2277, "Bureau 5"}, {2242, "12"},
+      {2284, "Coop"}, {2285, "60"}, {2286, "40"}, {2288, "Retail"}, {2289, "Repair"},
+      {2280, "Y"}, {2355, "A, ONE"}, {2356, "A, ONE"}, {2294, "l1"}, {2340, "l4"},
+      {2306, "l2"}, {2352, "5"}, {2319, "10"}, {2368, "20"}, {2293, "k1"},
+      {2357, "B TWO"}, {2330, "123456789"}, {2359, "C THREE"}, {2341, "k4"},
+      {2361, "D FOUR"}, {2312, "k2"}, {196, "B TWO"}, {203, "S Zed"}, {197, "S Zed"},
+      {199, "123456789"}, {202, "Director"}, {2236, "555"}, {2239, "9"},
+  };
+  fields.insert(more.begin(), more.end());
+  StdoutCapture log;
+  Map(PF2, fields);
+  KwRecord record(*m_store, *m_defs->defs);
+  EXPECT_TRUE(record.Serialize());
+  EXPECT_EQ(log.End(), "");
+  EXPECT_GT(record.m_nLen, 0u);
+  // Rows 0 and 3 have numbers of kinds 1 and 2; row 1 is signing person 0.
+  EXPECT_EQ(Instances(20530), (std::vector<int>{1, 4, 4, 5, 8, 8}));
 }
 
 }  // namespace
