@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int PF2 = 7;
+constexpr int TP2 = 1;
 constexpr int YEAR = 2024;
 
 // A keyword file holding the identification definitions as section 1 of "T1KW".
@@ -50,7 +50,7 @@ bool KeepPermanent(void* context, const StoredRecord& rec) {
 
 // Transfers the one client and returns its permanent record of the year ("" when none).
 std::string TransferAndReadPermanentRecord(const FieldTexts& client) {
-  std::string extraction = WriteTempFile("client.txt", ExtractionByField(PF2, {client}));
+  std::string extraction = WriteTempFile("client.txt", ExtractionByField(TP2, {client}));
   std::string kw = WriteIdentificationKeywordFile();
   std::string db = TestTempDir() + "/clients.db";
   EXPECT_EQ(QvHost_Open(db.c_str()), 0);
@@ -91,16 +91,16 @@ std::vector<std::string> DecodeItems(const std::string& bytes) {
 }
 
 TEST(IdentificationRecord, TransferredClientCarriesItsIdentification) {
+  // TP2 texts its conversion keeps: numeric province codes, a type of 12, no shares.
   const FieldTexts client = {
       {2241, "ACME LTD"},     {2385, "31-12-2024"},   {2246, "E"},
       {288, "123456"},        {1996, "123456789RC0001"}, {2262, "2"},
-      {2000, "1abcd12341"},   {2258, "01-05-2020"},   {2259, "2"},
+      {2000, "1abcd12341"},   {2258, "01-05-2020"},   {2259, "Quebec"},
       {2248, "100 Main St"},  {2249, "Suite 200"},    {2250, "Montreal"},
       {2255, "2"},            {2254, "h3z2y7"},       {2253, "514-555-0100"},
-      {2242, "12"},           {2284, "Cooperative"},  {2002, "Software"},
-      {2285, "100"},          {2355, "DOE, JANE"},    {2319, "50"},
-      {2235, "Jane"},         {2234, "Doe"},          {2237, "President"},
-      {2236, "514-555-0101"},
+      {2267, "514-555-0101"}, {2242, "12"},           {2284, "Cooperative"},
+      {2002, "Software"},     {2355, "DOE, JANE"},    {2235, "Jane"},
+      {2234, "Doe"},          {2237, "President"},
   };
   std::string perm = TransferAndReadPermanentRecord(client);
   ASSERT_GT(perm.size(), FIXED_HEADER_SIZE);
@@ -114,14 +114,15 @@ TEST(IdentificationRecord, TransferredClientCarriesItsIdentification) {
       "9998 20080", "20080 12\xF1  Cooperative", "9999 ",
       "9998 20120", "20120 1", "20030 123456789RC0001", "9999 ",
       "9998 20120", "20120 2", "20020 1-ABCD-1234-1", "9999 ",
+      // the head office with its own telephone, then the one of the second address
       "9998 20170", "20170 1", "20180 100 Main St", "20190 Montreal", "20200 2",
-      "20220 h3z 2y7", "20250 514-555-0100", "27168 200", "9999 ",
+      "20220 h3z 2y7", "20250 514-555-0100", "20250 514-555-0101", "27168 200", "9999 ",
       "9998 20290", "20290 2 01-05-2020", "9999 ",
-      // activity code 1 packed with name 2; the share of 100 as a float
-      "9998 20500", "20500 1\xF1  Software", "20520 100.0", "9999 ",
-      // the officer who is the contact (type 5)
-      "9998 20530", "20530 5", "20531 50.0", "20540 Doe", "20541 Jane", "20610 1",
-      "20625 514-555-0101", "27036 1", "9999 ",
+      // activity code 1 packed with name 2
+      "9998 20500", "20500 1\xF1  Software", "9999 ",
+      // the officer who is the contact (type 5), with the head office's telephone
+      "9998 20530", "20530 5", "20540 Doe", "20541 Jane", "20610 1", "20625 514-555-0101",
+      "9999 ",
   };
   EXPECT_EQ(DecodeItems(perm.substr(FIXED_HEADER_SIZE)), expected);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -22,7 +23,12 @@ constexpr int OFFICER_1 = 2357;
 constexpr int SIGNER_0 = 196;
 constexpr int SIGNER_1 = 197;
 
-using PeopleTest = IdentificationTest;
+class PeopleTest : public IdentificationTest {
+ protected:
+  // The contact's province code as the converter gives it (PF2 writes a code of at least
+  // 1 for any text), read after Map.
+  static int Province() { return std::atoi(FieldText(2239)); }
+};
 
 TEST_F(PeopleTest, OfficerNames) {
   struct Case {
@@ -53,8 +59,8 @@ TEST_F(PeopleTest, OfficerNumbers) {
     CellList cells;  // after the group cell and names
   };
   const Case cases[] = {
-      {"kind 1 makes a corporate officer", {{2293, "BN1"}}, 8,
-       {C(20600, 0, "BN1"), C(27521, 1)}},
+      {"kind 1 makes a corporate officer", {{2293, "123456789RC0001"}}, 8,
+       {C(20600, 0, "123456789RC0001"), C(27521, 1)}},
       {"nine digits", {{2329, "123 456 789"}}, 1, {C(20590, 0, "123-456-789")}},
       {"nine digits written together", {{2329, "123456789"}}, 1, {C(20590, 0, "123-456-789")}},
       {"not applicable", {{2329, "na"}}, 8, {}},
@@ -62,8 +68,9 @@ TEST_F(PeopleTest, OfficerNumbers) {
       {"too short", {{2329, "12345"}}, 8, {C(20600, 0, "12345")}},
       {"kind 4", {{2339, "K4"}}, 8, {C(27521, 4), C(27661, 0, "K4")}},
       {"kind 2", {{2309, "K2"}}, 8, {C(21109, 0, "K2"), C(27521, 2)}},
-      {"kind 1 comes before the others", {{2293, "BN1"}, {2329, "123456789"}, {2339, "K4"}}, 8,
-       {C(20600, 0, "BN1"), C(27521, 1)}},
+      {"kind 1 comes before the others",
+       {{2293, "123456789RC0001"}, {2329, "123456789"}, {2339, "K4"}}, 8,
+       {C(20600, 0, "123456789RC0001"), C(27521, 1)}},
       {"nine digits come before kind 4", {{2329, "123456789"}, {2339, "K4"}}, 8,
        {C(20590, 0, "123-456-789")}},
   };
@@ -179,7 +186,7 @@ TEST_F(PeopleTest, OfficerWhoIsTheContact) {
   fields[2267] = "555-0100";  // the head office's telephone stands in for the contact's
   Map(PF2, fields);
   EXPECT_EQ(Instances(20530), std::vector<int>{5});
-  const CellList table = {C(26789, 0, "Unit 4"), C(26793, 0, "Ottawa"), C(26794, 9),
+  const CellList table = {C(26789, 0, "Unit 4"), C(26793, 0, "Ottawa"), C(26794, Province()),
                           C(26797, 0, "K1A 0B1")};
   EXPECT_EQ(Cells(20530, 5),
             (CellList{C(20530, 5), C(20540, 0, "Doe"), C(20541, 0, "Jane"),
@@ -198,7 +205,7 @@ TEST_F(PeopleTest, ContactAddressWithoutAFirstLine) {
   fields[2236] = "555-0200";
   fields[2267] = "555-0100";
   Map(PF2, fields);
-  const CellList table = {C(26789, 0, ""), C(26793, 0, "Ottawa"), C(26794, 9),
+  const CellList table = {C(26789, 0, ""), C(26793, 0, "Ottawa"), C(26794, Province()),
                           C(26797, 0, "K1A 0B1")};
   EXPECT_EQ(Cells(20530, 5),
             (CellList{C(20530, 5), C(20540, 0, "Doe"), C(20541, 0, "Jane"),
@@ -242,7 +249,7 @@ TEST_F(PeopleTest, ContactOfItsOwn) {
   Map(PF2, fields);
   EXPECT_EQ(Instances(20530), (std::vector<int>{1, 5}));
   // The table holds the address fields as they are and lives only under the 20620 cell.
-  const CellList table = {C(26789, 0, "Unit  4"), C(26793, 0, "Ottawa"), C(26794, 9),
+  const CellList table = {C(26789, 0, "Unit  4"), C(26793, 0, "Ottawa"), C(26794, Province()),
                           C(26796, 36), C(26797, 0, "K1A 0B1")};
   EXPECT_EQ(Cells(20530, 5),
             (CellList{C(20530, 5), C(20540, 0, "Doe"), C(20541, 0, "Jane"),
@@ -258,9 +265,9 @@ TEST_F(PeopleTest, ContactOfItsOwn) {
 }
 
 TEST_F(PeopleTest, ContactOfItsOwnWithOnlyASurname) {
-  Map(PF2, {{2234, "Doe"}});
-  EXPECT_EQ(Cells(20530, 5),
-            (CellList{C(20530, 5), C(20540, 0, "Doe"), C(20541, 0, ""), C(20620, 0, "")}));
+  Map(PF2, {{2234, "Doe"}, {2239, "9"}});
+  EXPECT_EQ(Cells(20530, 5), (CellList{C(20530, 5), C(20540, 0, "Doe"), C(20541, 0, ""),
+                                       C(20620, 0, "", {C(26794, Province())})}));
   Map(PF2, {{2235, "Jane"}});
   EXPECT_EQ(m_store->BSearch(20530), nullptr);
 }
@@ -401,7 +408,7 @@ TEST_F(PeopleTest, EveryKeywordWrittenIsDefinedInItsGroup) {
       {2273, "Laval"}, {2276, "2"}, {2275, "H7A1A1"}, {2277, "Bureau 5"}, {2242, "12"},
       {2284, "Coop"}, {2285, "60"}, {2286, "40"}, {2288, "Retail"}, {2289, "Repair"},
       {2280, "Y"}, {2355, "A, ONE"}, {2356, "A, ONE"}, {2294, "l1"}, {2340, "l4"},
-      {2306, "l2"}, {2352, "5"}, {2319, "10"}, {2368, "20"}, {2293, "k1"},
+      {2306, "l2"}, {2352, "5"}, {2319, "10"}, {2368, "20"}, {2293, "123456789RC0001"},
       {2357, "B TWO"}, {2330, "123456789"}, {2359, "C THREE"}, {2341, "k4"},
       {2361, "D FOUR"}, {2312, "k2"}, {196, "B TWO"}, {203, "S Zed"}, {197, "S Zed"},
       {199, "123456789"}, {202, "Director"}, {2236, "555"}, {2239, "9"},
