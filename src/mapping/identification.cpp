@@ -98,12 +98,6 @@ constexpr int ACTIVITY_TEXT_OFFSET = 3;
 
 int FieldInt(int fieldNum) { return std::atoi(FieldText(fieldNum)); }
 
-int ReadInt(int fieldNum) {
-  char buf[FIELD_BUF_SIZE];
-  GetField(fieldNum, buf);
-  return std::atoi(buf);
-}
-
 bool IsAttentionLine(const char* text) {
   for (const char* prefix : kAttentionPrefixes)
     if (StartsWithNoCase(text, prefix)) return true;
@@ -163,7 +157,7 @@ void MapSingleValues(TableMgr* store) {
 
 void MapDatedJurisdiction(TableMgr* store) {
   if (!AnyData(2258, ANYDATA_END)) return;
-  int jur = ReadInt(2259);
+  int jur = FieldInt(2259);
   if (jur == 0) jur = FieldInt(2262);
   if (jur == 0) jur = DEFAULT_JURISDICTION;
   Column* column = store->AddColumn(KW_DATED, jur);
@@ -252,8 +246,10 @@ Column* MapHeadOffice(TableMgr* store, char* headCity) {
   AddProvince(column, 2255);
   AddUnitField(column, 2257, KW_SECOND_CODE);
   AddPostalField(column, 2254, KW_POSTAL);
-  if (HasData(2243))
-    column->AddCell(KW_COUNTRY, PackCodeText(NAME_CODE_COUNTRY, store->AddName(FieldText(2243))), "");
+  if (HasData(2243)) {
+    int country = PackCodeText(NAME_CODE_COUNTRY, store->AddName(FieldText(2243)));
+    column->AddCell(KW_COUNTRY, country, "");
+  }
   AddTextIfData(column, 2252, KW_FAX);
   AddTextIfData(column, 2253, KW_PHONE);
   return column;

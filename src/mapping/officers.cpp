@@ -113,7 +113,9 @@ struct PeopleState {
   char contactName[2 * FIELD_BUF_SIZE];  // given names, a blank, surname
 };
 
-int FloatBits(const char* text) { return std::bit_cast<int32_t>(static_cast<float>(std::atof(text))); }
+int FloatBits(const char* text) {
+  return std::bit_cast<int32_t>(static_cast<float>(std::atof(text)));
+}
 
 bool IsContact(int type) { return type == PERSON_CONTACT || type == PERSON_SIGNING_CONTACT; }
 
@@ -158,9 +160,11 @@ int OfficerType(PeopleState& state, int row, const char* name, int* signer) {
     break;
   }
   if (type != PERSON_OFFICER) return type;
-  bool badNine = HasData(F_NINE_DIGITS + row) && !FormatNineDigits(FieldText(F_NINE_DIGITS + row), nullptr);
-  if (HasData(kOfficerKind1[row]) || HasData(kOfficerKind4[row]) || HasData(F_KIND2 + row) || badNine)
-    type = PERSON_CORPORATE;
+  int nine = F_NINE_DIGITS + row;
+  bool badNine = HasData(nine) && !FormatNineDigits(FieldText(nine), nullptr);
+  bool numbered =
+      HasData(kOfficerKind1[row]) || HasData(kOfficerKind4[row]) || HasData(F_KIND2 + row);
+  if (numbered || badNine) type = PERSON_CORPORATE;
   return type;
 }
 

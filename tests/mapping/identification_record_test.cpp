@@ -105,7 +105,8 @@ TEST(IdentificationRecord, TransferredClientCarriesItsIdentification) {
   std::string perm = TransferAndReadPermanentRecord(client);
   ASSERT_GT(perm.size(), FIXED_HEADER_SIZE);
   EXPECT_EQ(perm.substr(fixed_rec::NAME, 8), "ACME LTD");
-  EXPECT_EQ(GetI32(reinterpret_cast<const unsigned char*>(perm.data()) + fixed_rec::YEAR_END), 1231);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(perm.data());
+  EXPECT_EQ(GetI32(bytes + fixed_rec::YEAR_END), 1231);
   EXPECT_EQ(perm[fixed_rec::LANGUAGE], '1');
 
   const std::vector<std::string> expected = {

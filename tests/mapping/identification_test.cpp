@@ -462,7 +462,9 @@ TEST_F(IdentificationTest, ActivityNamedByTheLargestShareWithoutADescription) {
       {"largest share", {{2286, "30"}, {2287, "50"}, {2289, "B"}, {2290, "C"}}, "C"},
       {"equal shares: the first", {{2286, "40"}, {2287, "40"}, {2289, "B"}, {2290, "C"}}, "B"},
       {"fractions count", {{2286, "33.3"}, {2287, "33.4"}, {2289, "B"}, {2290, "C"}}, "C"},
-      {"a share without description does not count", {{2285, "90"}, {2286, "10"}, {2289, "B"}}, "B"},
+      {"a share without description does not count",
+       {{2285, "90"}, {2286, "10"}, {2289, "B"}},
+       "B"},
       {"the first description", {{2285, "70"}, {2286, "30"}, {2288, "A"}, {2289, "B"}}, "A"},
       {"no description", {{2286, "30"}}, ""},
       {"negative shares do not count", {{2286, "-5"}, {2289, "B"}}, ""},
@@ -482,7 +484,8 @@ TEST_F(IdentificationTest, ActivityFlag) {
     const char* flag;
     bool written;
   };
-  const Case cases[] = {{"Y", true}, {"X", true}, {"Yes", true}, {"N", false}, {"y", false}, {"", false}};
+  const Case cases[] = {{"Y", true},  {"X", true},  {"Yes", true},
+                        {"N", false}, {"y", false}, {"", false}};
   for (const Case& c : cases) {
     Map(PF2, {{2280, c.flag}});
     CellList expected = {C(20500, 1)};
@@ -519,6 +522,25 @@ TEST(StripUnitWordTest, Cases) {
     StripUnitWord(text);
     EXPECT_STREQ(text, c.result) << c.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IdentificationTest, WithoutDefinitionsOnlyTheFixedRecordIsFilled) {
+  // A keyword file whose definitions could not be read gives a store without groups: every
+  // instance is refused and nothing is written, but the fixed record still gets the name.
+  ASSERT_EQ(OpenByField(PF2, {{{2241, "ACME LTD"}, {288, "1"}, {2258, "01-01-2020"},
+                               {2248, "1 A"}, {2263, "2 B"}, {2271, "3 C"}, {2355, "DOE, JANE"},
+                               {196, "Jane Doe"}, {2234, "Roe"}, {2237, "Director"}}}),
+            0);
+  ASSERT_GT(LoadClient(), 0);
+  auto empty = MakeTestDefs("");
+  TableMgr store(*empty->defs);
+  EXPECT_TRUE(MapIdentification(&store, 1));
+  EXPECT_EQ(store.FirstColumn(), nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(m_fixed + fixed_rec::NAME), 8), "ACME LTD");
 }
 
 }  // namespace
