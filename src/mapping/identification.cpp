@@ -261,9 +261,12 @@ bool SecondIsHeadOffice(const char* headCity) {
   for (const char* words : kHeadOfficeWords)
     if (SameWords(words, line1) == 0) return true;
   if (SameWords(kHeadOfficePhoneWords, FieldText(2267)) == 0) return true;
+  // The same street in the same city; two empty first lines are no street at all, so a
+  // second address of only a postal code or province is kept as an address of its own.
   char city[FIELD_BUF_SIZE];
   GetField(2265, city);
-  if (CompareNoCase(FieldText(2248), line1) == 0 && CompareNoCase(headCity, city) == 0)
+  if (line1[0] != 0 && CompareNoCase(FieldText(2248), line1) == 0 &&
+      CompareNoCase(headCity, city) == 0)
     return true;
   for (int field : kSecondAddressFields)
     if (HasData(field)) return false;

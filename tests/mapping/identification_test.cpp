@@ -252,8 +252,9 @@ TEST_F(IdentificationTest, SecondAddressThatIsTheHeadOffice) {
        {{2248, "100 Main St"}, {2250, "Ottawa"}, {2263, "100 MAIN ST"}, {2265, "Hull"}},
        false},
       {"no second address fields", {{2266, "555-0009"}, {2267, "555-0008"}}, true},
-      // Without a first line or city in either address, the lines and cities are equal.
-      {"only a postal code", {{2268, "H3Z2Y7"}}, true},
+      // Empty first lines are not the same street.
+      {"only a postal code", {{2268, "H3Z2Y7"}}, false},
+      {"only a province", {{2269, "2"}}, false},
       {"only a city", {{2265, "Laval"}}, false},
   };
   for (const Case& c : cases) {
@@ -261,6 +262,9 @@ TEST_F(IdentificationTest, SecondAddressThatIsTheHeadOffice) {
     const std::vector<int> expected = c.headOffice ? std::vector<int>{1} : std::vector<int>{1, 3};
     EXPECT_EQ(Instances(20170), expected) << c.what;
   }
+  Map(PF2, {{2268, "H3Z2Y7"}});
+  EXPECT_EQ(Cells(20170, 3), (CellList{C(20170, 3), C(20180, 0, ""), C(20190, 0, ""),
+                                       C(20204, 0, ""), C(20220, 0, "H3Z 2Y7")}));
 }
 
 TEST_F(IdentificationTest, SecondAddressTelephoneAndFaxGoToTheHeadOffice) {
