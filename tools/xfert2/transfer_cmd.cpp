@@ -1,5 +1,6 @@
 // xfert2 transfer: opens the client database, works out the first new account number,
-// runs Xfer_T2 with a progress callback and Ctrl-C cancelling, and sums the run up.
+// runs Xfer_T2 with a progress callback and Ctrl-C cancelling, and sums the run up with
+// the list of the clients transferred.
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "progress.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrxfrt2.h"
+#include "transferred_list.h"
 
 namespace xfert2 {
 
@@ -29,6 +31,7 @@ struct TransferRun {
   int transferred = 0;      // code-11 reports
   int notTransferred = 0;   // code-12 reports
   bool cancelled = false;   // the callback asked the library to stop
+  std::vector<std::string> transferredTexts;  // the code-11 texts, "%d %s", in order
 };
 
 int OnProgress(void* context, int code, char* text) {
@@ -40,10 +43,12 @@ int OnProgress(void* context, int code, char* text) {
     return 0;
   }
   if (code != kCodeTransferred && code != kCodeNotTransferred) return 0;
-  if (code == kCodeTransferred)
+  if (code == kCodeTransferred) {
     ++run->transferred;
-  else
+    run->transferredTexts.push_back(text ? text : "");
+  } else {
     ++run->notTransferred;
+  }
   ProgressClient(&run->view, code == kCodeTransferred, text);
   if (!CancelRequested()) return 0;
   run->cancelled = true;
@@ -89,6 +94,7 @@ int RunWithDatabase(const TransferOptions& options) {
     return kExitFailure;
   }
   int read = run.transferred + run.notTransferred;
+  std::fputs(FormatTransferredList(run.transferredTexts).c_str(), stderr);
   if (run.cancelled) std::fprintf(stderr, "xfert2: cancelled after %d of %d clients\n", read, total);
   std::fprintf(stderr, "xfert2: %d clients read, %d transferred, %d not transferred, %.2f seconds\n",
                read, run.transferred, run.notTransferred, ProgressSeconds(&run.view));
