@@ -203,6 +203,8 @@ TEST(RecordDecode, MalformedBytesStopWithOffsetAndReason) {
       {"nested end at top level", "\x05\x27" "\0"s, 20, "nested table end 9989 outside any nested table", 0},
       {"nested end with text", "\x04\x27" "0\0"s + "\x05\x27" "zz\0"s, 26,
        "nested table end 9989 carries the text \"zz\" instead of none", 1},
+      {"group inside nested", "\x04\x27" "0\0"s + group, 24,
+       "group begin 9998 inside the nested table of group 0 opened at offset 20", 1},
       {"group end inside nested", group + "\x04\x27" "20100\0"s + "\x0F\x27" "\0"s, 36,
        "group end 9999 inside the nested table opened at offset 28", 1},
       {"nested not closed", "\x04\x27" "7\0"s, 24,

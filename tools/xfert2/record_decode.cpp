@@ -155,10 +155,12 @@ bool KwReader::ReadGroupNumber(const char* what, size_t start, int* group) {
 }
 
 bool KwReader::BeginGroup(size_t start) {
-  if (!m_open.empty())
-    return Fail(start, "group begin 9998 inside the block of group " +
-                           std::to_string(m_open.back().keyword) + " opened at offset " +
-                           std::to_string(m_open.back().offset));
+  if (!m_open.empty()) {
+    const KwItem& open = m_open.back();
+    return Fail(start, std::string("group begin 9998 inside the ") +
+                           (open.kind == KwItemKind::kGroup ? "block" : "nested table") + " of group " +
+                           std::to_string(open.keyword) + " opened at offset " + std::to_string(open.offset));
+  }
   int group = 0;
   if (!ReadGroupNumber("the group number", start, &group)) return false;
   m_open.push_back(KwItem{KwItemKind::kGroup, At(start), group, 0, "", {}});
