@@ -305,7 +305,7 @@ TEST(RecordRender, TextTreeOfAMemberRecord) {
       "    @20 entry 116 \"ACME\"\n"
       "    @27 group 20100\n"
       "      @35 header 20100 \"1\"\n"
-      "      @39 entry 20101 \"5\\xF1  Treasurer\"\n"
+      "      @39 entry 20101 \"5\\xF1  Treasurer\" (code 5, name \"Treasurer\")\n"
       "      @55 variant 9958 jurisdiction 9 \"7^\"\n"
       "      @60 nested table of group 20100\n"
       "        @68 entry 20105 \"x\"\n"
@@ -340,6 +340,9 @@ TEST(RecordRender, JsonCarriesTheSameTree) {
   EXPECT_EQ(group["items"][0]["kind"], "header");
   // The byte 0xF1 travels as the character U+00F1.
   EXPECT_EQ(group["items"][1]["text"], "5\xC3\xB1  Treasurer");
+  EXPECT_EQ(group["items"][1]["code"], 5);
+  EXPECT_EQ(group["items"][1]["name"], "Treasurer");
+  EXPECT_FALSE(group["items"][0].contains("code"));
   EXPECT_EQ(group["items"][2], nlohmann::ordered_json::parse(
                                    R"({"kind":"variant","offset":55,"keyword":9958,"jurisdiction":9,"text":"7^"})"));
   EXPECT_EQ(group["items"][3]["kind"], "nested");
@@ -349,6 +352,35 @@ TEST(RecordRender, JsonCarriesTheSameTree) {
   nlohmann::ordered_json e = xfert2::RecordJson({42, 2024, 42, 22, Bytes(broken)}, Decode(22, broken));
   EXPECT_EQ(e["error"], nlohmann::ordered_json::parse(
                             R"({"offset":20,"reason":"group end 9999 outside any group"})"));
+}
+
+TEST(RecordRender, CodeTextsWithANameAreSplit) {
+  struct Case {
+    std::string text;
+    bool split;
+    int code;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"5\xF1  Treasurer"s, true, 5, "Treasurer"},
+      {"126\xF1  A B"s, true, 126, "A B"},
+      {"0\xF1  "s, true, 0, ""},
+      {"5"s, false, 0, ""},
+      {"\xF1  Treasurer"s, false, 0, ""},
+      {"1234\xF1  X"s, false, 0, ""},
+      {"5\xF1 X"s, false, 0, ""},
+      {"5\xF1"s, false, 0, ""},
+      {"a\xF1  X"s, false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    int code = -1;
+    std::string name;
+    EXPECT_EQ(xfert2::SplitCodeText(c.text, &code, &name), c.split) << xfert2::PrintableText(c.text);
+    if (c.split) {
+      EXPECT_EQ(code, c.code) << xfert2::PrintableText(c.text);
+      EXPECT_EQ(name, c.name) << xfert2::PrintableText(c.text);
+    }
+  }
 }
 
 TEST(RecordRender, PrintableAndLatin1Texts) {

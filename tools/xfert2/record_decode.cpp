@@ -253,6 +253,17 @@ DecodedRecord DecodeStoredRecord(int record, const unsigned char* bytes, size_t 
   return out;
 }
 
+bool SplitCodeText(const std::string& text, int* code, std::string* name) {
+  size_t mark = text.find(static_cast<char>(KWREC_NAME_MARK));
+  // Codes run from 0 to 127, so at most three digits come before the mark.
+  if (mark == std::string::npos || mark == 0 || mark > 3 || text.compare(mark + 1, 2, "  ") != 0) return false;
+  for (size_t i = 0; i < mark; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  *code = std::stoi(text.substr(0, mark));
+  *name = text.substr(mark + 3);
+  return true;
+}
+
 std::string PrintableText(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {

@@ -81,6 +81,10 @@ void DecodeKwRecord(const unsigned char* bytes, size_t size, size_t base, Decode
 // Header and keyword record of stored record number `record`.
 DecodedRecord DecodeStoredRecord(int record, const unsigned char* bytes, size_t size);
 
+// A code text packed with a name: the code's digits, the byte 0xF1, two blanks and the
+// name. False for any other text.
+bool SplitCodeText(const std::string& text, int* code, std::string* name);
+
 // Text for a terminal: printable ASCII as it is, a backslash doubled, every other byte
 // as \xHH (the 0xF1 between a code and its name shows as \xF1).
 std::string PrintableText(const std::string& bytes);

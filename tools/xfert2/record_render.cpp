@@ -59,6 +59,10 @@ void RenderItem(const KwItem& item, int depth, std::string* out) {
               PrintableText(item.text) + "\"";
       break;
   }
+  int code = 0;
+  std::string name;
+  if (SplitCodeText(item.text, &code, &name))
+    line += " (code " + std::to_string(code) + ", name \"" + PrintableText(name) + "\")";
   *out += line + "\n";
   for (const KwItem& inner : item.items) RenderItem(inner, depth + 1, out);
 }
@@ -76,6 +80,12 @@ nlohmann::ordered_json ItemJson(const KwItem& item) {
   j["keyword"] = item.keyword;
   if (item.kind == KwItemKind::kVariant) j["jurisdiction"] = item.jurisdiction;
   j["text"] = Latin1ToUtf8(item.text);
+  int code = 0;
+  std::string name;
+  if (SplitCodeText(item.text, &code, &name)) {
+    j["code"] = code;
+    j["name"] = Latin1ToUtf8(name);
+  }
   return j;
 }
 

@@ -22,14 +22,16 @@ struct StoredRecord {
   std::vector<unsigned char> bytes; // member_record.data
 };
 
-// The record, its header fields one a line, its keyword items as a tree, and the error
-// line when the bytes break off; every line ends with '\n'.
+// The record, its header fields one a line, its keyword items as a tree (a code text
+// with a name followed by both), and the error line when the bytes break off; every line
+// ends with '\n'.
 std::string RenderRecordText(const StoredRecord& stored, const DecodedRecord& decoded);
 
 // {"account", "year", "member_id", "record", "kind", "size", "header": {field: value},
 //  "keywords": [item], "error": null or {"offset", "reason"}}; an item is
 // {"kind": "entry"|"variant"|"header"|"group"|"nested", "offset", then "keyword" and
-//  "text" (variants also "jurisdiction"), or "group" and "items"}.
+//  "text" (variants also "jurisdiction"; a code text with a name also "code" and
+//  "name"), or "group" and "items"}.
 nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecord& decoded);
 
 // Each byte as the character of the same code, in UTF-8.
