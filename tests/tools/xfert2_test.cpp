@@ -1,6 +1,6 @@
 // Tests of the xfert2 command-line host, run as a separate process: counting,
-// transferring the bundled samples, the first new account, exit statuses, usage
-// errors, both progress forms and cancelling with Ctrl-C.
+// transferring the bundled samples and listing the clients transferred, the first new
+// account, exit statuses, usage errors, both progress forms and cancelling with Ctrl-C.
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -105,6 +105,18 @@ TEST(Xfert2Transfer, ReadsEverySampleClientAndReportsEachOnItsOwnLine) {
       EXPECT_TRUE(std::regex_search(run.err, line)) << sample.file << " client " << k << ":\n" << run.err;
     }
     EXPECT_EQ(run.err.find("\r"), std::string::npos) << sample.file << ": a bar was drawn";
+
+    // The run ends with the transferred clients, account and name, in the order reported.
+    std::string list = "xfert2: transferred clients (account, name):\n";
+    static const std::regex kTransferred("\nclient \\d+/\\d+ transferred: (\\d+) ([^\n]+)");
+    for (auto it = std::sregex_iterator(run.err.begin(), run.err.end(), kTransferred);
+         it != std::sregex_iterator(); ++it) {
+      std::string account = (*it)[1];
+      list += std::string(13 - account.size(), ' ') + account + "  " + std::string((*it)[2]) + "\n";
+    }
+    ASSERT_GT(summary.transferred, 0) << sample.file;
+    EXPECT_NE(run.err.find(list + "xfert2: " + std::to_string(sample.clients) + " clients read"),
+              std::string::npos) << sample.file << ": expected\n" << list << "in\n" << run.err;
   }
 }
 
@@ -246,6 +258,11 @@ TEST(Xfert2Progress, DrawsABarWhenStandardErrorIsATerminal) {
   EXPECT_NE(screen.find("\r[##############################] 4/4 clients "), std::string::npos)
       << screen;
   EXPECT_EQ(screen.find("client 1/4"), std::string::npos) << "line form on a terminal";
+  // The bar shows no names, so the list after it is the only place they appear.
+  // (The terminal turns each line end into CR LF.)
+  EXPECT_NE(screen.find("\nxfert2: transferred clients (account, name):\r\n            1  Maple Leaf"),
+            std::string::npos)
+      << screen;
   Summary summary = ParseSummary(screen);
   EXPECT_TRUE(summary.found) << screen;
   EXPECT_EQ(summary.read, 4);

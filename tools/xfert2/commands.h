@@ -26,6 +26,28 @@ int RunTransfer(const TransferOptions& options);
 // Prints the number of clients the library counts in the file; returns 0.
 int RunCount(const std::string& extraction);
 
+// Compiles the tab-separated definitions into a keyword file. 0 when written;
+// kExitFailure after "file:line: reason" for a bad line (outPath is then left as it
+// was) or when the file cannot be read or written.
+int RunKeywordsBuild(const std::string& defsPath, const std::string& outPath);
+
+// Prints the definitions of a keyword file as tab-separated text, the form
+// RunKeywordsBuild reads. 0, or kExitFailure when the file holds no readable definitions.
+int RunKeywordsList(const std::string& kwPath);
+
+struct DumpOptions {
+  std::string db = "clients.db";  // client database, opened read-only
+  long long account = -1;         // only this account; -1 for all
+  long long year = -1;            // only this year; -1 for all
+  int record = -1;                // only this record number (0, 22, 23); -1 for all
+  bool json = false;              // one JSON array instead of text
+};
+
+// Shows the stored records that match, decoded. 0, also when none matches (a line on
+// standard error says so) and when a record's bytes are malformed (shown up to the
+// error); kExitFailure when the database cannot be read.
+int RunDump(const DumpOptions& options);
+
 }  // namespace xfert2
 
 #endif  // XFERT2_COMMANDS_H

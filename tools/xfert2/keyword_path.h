@@ -7,7 +7,8 @@
 namespace xfert2 {
 
 // QV_DEFAULT_KWFILE when the build defines it, else "t2.kw" in the executable's
-// directory (just "t2.kw" when that directory cannot be found).
+// directory (just "t2.kw" when that directory cannot be found). The build compiles
+// data/t2-keywords.tsv into that t2.kw (data/CMakeLists.txt).
 std::string DefaultKeywordPath();
 
 }  // namespace xfert2

@@ -30,7 +30,28 @@ int main(int argc, char** argv) {
   CLI::App* countCmd = app.add_subcommand("count", "Print the number of clients in an extraction file");
   countCmd->add_option("EXTRACTION", countPath, "Extraction file")->required()->check(CLI::ExistingFile);
 
+  std::string defsPath, kwOut, kwList;
+  CLI::App* keywordsCmd = app.add_subcommand("keywords", "Build or list keyword files");
+  keywordsCmd->require_subcommand(1);
+  CLI::App* buildCmd = keywordsCmd->add_subcommand("build", "Compile keyword definitions into a keyword file");
+  buildCmd->add_option("DEFS", defsPath, "Tab-separated definitions")->required()->check(CLI::ExistingFile);
+  buildCmd->add_option("-o,--output", kwOut, "Keyword file to write")->required();
+  CLI::App* listCmd = keywordsCmd->add_subcommand("list", "Print a keyword file's definitions");
+  listCmd->add_option("KWFILE", kwList, "Keyword file")->required()->check(CLI::ExistingFile);
+
+  xfert2::DumpOptions dump;
+  CLI::App* dumpCmd = app.add_subcommand("dump", "Show the stored records of a client database");
+  dumpCmd->add_option("--db", dump.db, "Client database")->capture_default_str();
+  dumpCmd->add_option("--account", dump.account, "Only this account")->check(CLI::NonNegativeNumber);
+  dumpCmd->add_option("--year", dump.year, "Only this year")->check(CLI::NonNegativeNumber);
+  dumpCmd->add_option("--record", dump.record, "Only this record: 0 permanent, 22 or 23")
+      ->check(CLI::IsMember({0, 22, 23}));
+  dumpCmd->add_flag("--json", dump.json, "Print one JSON array");
+
   CLI11_PARSE(app, argc, argv);
   if (*transferCmd) return xfert2::RunTransfer(transfer);
+  if (*buildCmd) return xfert2::RunKeywordsBuild(defsPath, kwOut);
+  if (*listCmd) return xfert2::RunKeywordsList(kwList);
+  if (*dumpCmd) return xfert2::RunDump(dump);
   return xfert2::RunCount(countPath);
 }

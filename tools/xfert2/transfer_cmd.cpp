@@ -1,5 +1,6 @@
 // xfert2 transfer: opens the client database, works out the first new account number,
-// runs Xfer_T2 with a progress callback and Ctrl-C cancelling, and sums the run up.
+// runs Xfer_T2 with a progress callback and Ctrl-C cancelling, and sums the run up with
+// the list of the clients transferred.
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "progress.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrxfrt2.h"
+#include "transferred_list.h"
 
 namespace xfert2 {
 
@@ -31,6 +33,7 @@ struct TransferRun {
   bool cancelled = false;   // the callback asked the library to stop
   bool dbFailed = false;    // a client's writes could not be stored; the run stopped
   int failedClient = 0;     // position in the file of that client (from 1)
+  std::vector<std::string> transferredTexts;  // the code-11 texts, "%d %s", in order
 };
 
 int OnProgress(void* context, int code, char* text) {
@@ -49,10 +52,12 @@ int OnProgress(void* context, int code, char* text) {
     run->failedClient = run->transferred + run->notTransferred + 1;
     return kCancel;
   }
-  if (code == kCodeTransferred)
+  if (code == kCodeTransferred) {
     ++run->transferred;
-  else
+    run->transferredTexts.push_back(text ? text : "");
+  } else {
     ++run->notTransferred;
+  }
   ProgressClient(&run->view, code == kCodeTransferred, text);
   if (!CancelRequested()) return 0;
   run->cancelled = true;
@@ -98,6 +103,7 @@ int RunWithDatabase(const TransferOptions& options) {
     return kExitFailure;
   }
   int read = run.transferred + run.notTransferred;
+  std::fputs(FormatTransferredList(run.transferredTexts).c_str(), stderr);
   if (run.dbFailed) {
     std::fprintf(stderr,
                  "xfert2: the client database %s could not store client %d of %s (see the "
