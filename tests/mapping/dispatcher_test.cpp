@@ -174,4 +174,19 @@ TEST_F(DispatcherTest, NotesGoIntoTheCurrentStoreInTheOrderAdded) {
   EXPECT_EQ(Instances(KW_NOTE), (Lines{"#0 20002=0/'first' 20002=0/'second'"}));
 }
 
+TEST_F(DispatcherTest, StoreWithoutKeywordsGetsNothingAndNothingFails) {
+  // With an empty keyword table the store gives no Columns: every mapper skips its values.
+  FieldTexts fields;
+  for (int field : {2385, 1516, 1282, 206, 1408, 1344, 1412, 1639, 1342, 1708, 1335, 1906, 1973,
+                    1338, 2244, 2379, 2380, 1638, 1522, 1910, 1365, 1980, 244, 1596, 1890, 185,
+                    1576, 1561, 1557, 174, 289, 1520, 1336, 1974, 1978, 1407})
+    fields[field] = "5";
+  fields[2385] = "31-12-2023";
+  Load(CONV_TP2, fields, {2, 9, 12});
+  KwDefs noDefs(std::vector<KwDef>{});
+  TableMgr empty(noDefs.Table());
+  EXPECT_EQ(MapReturn(&empty), 2024);
+  EXPECT_EQ(empty.FirstColumn(), nullptr);
+}
+
 }  // namespace
