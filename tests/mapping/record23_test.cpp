@@ -59,7 +59,11 @@ TEST_F(Record23Test, RichClientMatchesTheHandWrittenRecord) {
                      {1386, "7"},          {289, "2"},           {1974, "Alpha"},
                      {1978, "7"},          {250, "12"},          {1561, "8"},
                      {1557, "10"},         {1520, "Name A"},     {1407, "Some text"},
+                     {1576, "3"},
                  });
+  // Other mappers of the same store keep names; a code of 128 or more must not be read as
+  // a packed code and name because of them.
+  ASSERT_EQ(Store()->AddName("Treasurer"), 1);
   EXPECT_EQ(MapReturn(Store()), 2024);
   KwRecord record(*Store(), m_defs.Table());
   ASSERT_TRUE(record.Serialize());
