@@ -122,11 +122,15 @@ void MapStraddleTable(TableMgr* store, const StraddleRows& rows) {
                             &rows.addToTotal})
     SetRow(jf, *row);
   if (!jf.HasAnyData()) return;
+  struct Fold {
+    int from, to;  // row keys
+  };
+  const Fold folds[] = {{rows.addToEarlier.base, rows.earlier.base},
+                        {rows.addToTotal.base, rows.total.base}};
   bool noted = false;  // the note is left once however many amounts are moved
   for (int jur : {JUR_FEDERAL, JUR_QUEBEC, JUR_ALBERTA}) {
-    for (const JurRow* from : {&rows.addToEarlier, &rows.addToTotal}) {
-      const JurRow* to = from == &rows.addToEarlier ? &rows.earlier : &rows.total;
-      if (!FoldAmount(jf, jur, from->base, to->base) || noted) continue;
+    for (const Fold& fold : folds) {
+      if (!FoldAmount(jf, jur, fold.from, fold.to) || noted) continue;
       AddNote("Check capital losses in correct straddle year");
       noted = true;
     }
