@@ -27,8 +27,8 @@ class PrepareClientTest : public testing::Test {
 
 };
 
-// Field 2262 texts whose conversion leaves them as they are in both formats tested here
-// (the TP2 conversion only rewrites province names, the CT2 one only the numbers 1 to 15).
+// Field 2262 as each format writes it: the flag follows the converted code (TP2 and PF2
+// read province names, CT2 its own numbers 1 to 15; PF2 falls back to the default 1).
 TEST_F(PrepareClientTest, FlagOfTheClientsJurisdictionOnly) {
   struct Case {
     int type;
@@ -41,6 +41,11 @@ TEST_F(PrepareClientTest, FlagOfTheClientsJurisdictionOnly) {
       {CONV_TP2, "0", {}},      {CONV_TP2, "20", {}},      {CONV_TP2, "25", {}},
       {CONV_TP2, "-3", {}},     {CONV_TP2, "abc", {}},     {CONV_TP2, "99999999999", {}},
       {CONV_CT2, "16", {16}},   {CONV_CT2, "25", {}},      {CONV_CT2, "", {}},
+      {CONV_TP2, "Ontario", {9}}, {CONV_TP2, "Nunavut", {16}}, {CONV_TP2, "MJ", {}},
+      {CONV_TP2, "12", {12}},   {CONV_CT2, "5", {9}},      {CONV_CT2, "6", {2}},
+      {CONV_CT2, "11", {16}},   {CONV_CT2, "12", {}},      {CONV_CT2, "15", {}},
+      {CONV_CT2, "ON", {}},     {CONV_PF2, "Quebec", {2}}, {CONV_PF2, "Ontario", {9}},
+      {CONV_PF2, "", {1}},      {CONV_PF2, "MJ", {1}},     {CONV_PF2, "12", {1}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(OpenByField(c.type, {{{JURISDICTION, c.text}}}), 0);

@@ -94,22 +94,4 @@ TEST_F(XferCT2Test, SharedTp2Rules) {
   ExpectConversions(CONV_CT2, cases);
 }
 
-TEST_F(XferCT2Test, PrepareClientFlagsTheTranslatedCode) {
-  struct Case {
-    const char* text;
-    std::set<unsigned> flags;
-  };
-  const Case cases[] = {{"5", {9}}, {"6", {2}}, {"11", {16}}, {"12", {}}, {"15", {}},
-                        {"ON", {}}, {"16", {16}}, {"", {}}};
-  for (const Case& c : cases) {
-    ASSERT_EQ(OpenByField(CONV_CT2, {{{2262, c.text}}}), 0);
-    ASSERT_GT(LoadClient(), 0);
-    std::set<unsigned> flagged;
-    for (unsigned jur = 1; jur < JUR_FLAG_COUNT; ++jur)
-      if (IsJurisdictionFlagged(jur)) flagged.insert(jur);
-    EXPECT_EQ(flagged, c.flags) << c.text;
-    ReleaseLoader();
-  }
-}
-
 }  // namespace

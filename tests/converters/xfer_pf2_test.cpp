@@ -186,21 +186,4 @@ TEST_F(XferPF2Test, SharedTp2Rules) {
   ExpectConversions(CONV_PF2, cases);
 }
 
-TEST_F(XferPF2Test, PrepareClientAlwaysFlagsOneJurisdiction) {
-  struct Case {
-    const char* text;
-    std::set<unsigned> flags;
-  };
-  const Case cases[] = {{"Quebec", {2}}, {"Ontario", {9}}, {"", {1}}, {"MJ", {1}}, {"12", {1}}};
-  for (const Case& c : cases) {
-    ASSERT_EQ(OpenByField(CONV_PF2, {{{2262, c.text}}}), 0);
-    ASSERT_GT(LoadClient(), 0);
-    std::set<unsigned> flagged;
-    for (unsigned jur = 1; jur < JUR_FLAG_COUNT; ++jur)
-      if (IsJurisdictionFlagged(jur)) flagged.insert(jur);
-    EXPECT_EQ(flagged, c.flags) << c.text;
-    ReleaseLoader();
-  }
-}
-
 }  // namespace

@@ -253,21 +253,4 @@ TEST_F(XferTP2Test, FieldsWithoutRulePassUnchanged) {
   ExpectConversions(CONV_TP2, cases);
 }
 
-TEST_F(XferTP2Test, PrepareClientFlagsTheProvinceCode) {
-  struct Case {
-    const char* text;
-    std::set<unsigned> flags;
-  };
-  const Case cases[] = {{"Ontario", {9}}, {"Nunavut", {16}}, {"MJ", {}}, {"", {}}, {"12", {12}}};
-  for (const Case& c : cases) {
-    ASSERT_EQ(OpenByField(CONV_TP2, {{{2262, c.text}}}), 0);
-    ASSERT_GT(LoadClient(), 0);
-    std::set<unsigned> flagged;
-    for (unsigned jur = 1; jur < JUR_FLAG_COUNT; ++jur)
-      if (IsJurisdictionFlagged(jur)) flagged.insert(jur);
-    EXPECT_EQ(flagged, c.flags) << c.text;
-    ReleaseLoader();
-  }
-}
-
 }  // namespace
