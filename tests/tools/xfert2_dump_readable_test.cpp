@@ -88,6 +88,56 @@ TEST(ReadableValue, ByTheKeywordsValueType) {
   for (const Case& c : cases) EXPECT_EQ(xfert2::ReadableValue(c.text, c.def), c.shown) << c.text;
 }
 
+TEST(RenderReadableText, VariantsNestedTablesAndUndefinedKeywords) {
+  // Member header: member id 42, format 3525, stamp 1234, 1, flags 8, 0.
+  const std::string header =
+      "\x2A\x00\x00\x00" "\xC5\x0D" "\xD2\x04\x00\x00" "\x01\x00\x00\x00" "\x08\x00\x00\x00" "\x00\x00"s;
+  const std::string body =
+      "\x74\x00" "ACME\0"s +                       // entry 116
+      "\x0E\x27" "20100\0"s + "\x84\x4E" "1\0"s +  // group 20100, header "1"
+      "\x85\x4E" "5\xF1  Tr\xE9sori\xE8re\0"s +     // 20101, code 5 with its name
+      "\x86\x4E" "0^\0"s + "\xE6\x26" "7^\0"s +     // 20102 amount 0, Ontario (9) 7
+      "\x04\x27" "20100\0"s + "\x89\x4E" "x\0"s +  // nested table: 20105, not defined
+      "\x05\x27" "\0"s + "\x0F\x27" "\0"s +
+      "\x0E\x27" "300\0"s + "\x2D\x01" "a\0"s +    // group 300 without a header
+      "\x0F\x27" "\0"s + "\x74\x00" "AC"s;          // 116 without its NUL
+  auto def = [](int keyword, int group, int type1) {
+    KwDef d{};
+    d.keyword = static_cast<int16_t>(keyword);
+    d.group = static_cast<int16_t>(group);
+    d.type1 = static_cast<int16_t>(type1);
+    return d;
+  };
+  xfert2::KeywordDefs defs;
+  for (const KwDef& d : {def(116, 0, 1), def(300, 300, 2), def(301, 300, 1), def(20100, 20100, 2),
+                         def(20101, 20100, 2), def(20102, 20100, 4)})
+    defs[d.keyword] = d;
+  std::string bytes = header + body;
+  xfert2::StoredRecord stored{42, 2024, 42, 22, {bytes.begin(), bytes.end()}};
+  std::string text = xfert2::RenderReadableText(
+      stored, xfert2::DecodeStoredRecord(22, stored.bytes.data(), stored.bytes.size()), defs);
+  EXPECT_EQ(text,
+            "account 42, year 2024, member 42, record 22 (member record), 101 bytes\n"
+            "  header (20 bytes)\n"
+            "    member_id      42\n"
+            "    format         3525\n"
+            "    stamp          1234\n"
+            "    one            1\n"
+            "    flags          8\n"
+            "    zero           0\n"
+            "  keyword record (81 bytes)\n"
+            "    116  no group                 \"ACME\"\n"
+            "    group 20100                   1\n"
+            "      20101  group 20100          5 \"Trésorière\"\n"
+            "      20102  group 20100                     0\n"
+            "      jurisdiction 9 (9958)                  7\n"
+            "      nested table of group 20100\n"
+            "        20105  undefined          \"x\"\n"
+            "    group 300                     (no header)\n"
+            "      301  group 300              \"a\"\n"
+            "  error at offset 99: the text of keyword 116 runs to the end without its NUL\n");
+}
+
 // A French client with every identification group: accounts of two jurisdictions, the
 // head office, the dated jurisdiction entry, type 12 with its description, the activity
 // and an officer who is the contact; its texts carry Windows-1252 letters.
