@@ -137,7 +137,7 @@ TEST(Xfert2Dump, MalformedRecordsAreShownUpToTheirError) {
                        {8, 2024, 0, "short"},
                        {9, 2024, 22, ""},
                    });
-  ChildOutput text = RunChild({kXfert2, "dump", "--db", db});
+  ChildOutput text = RunChild({kXfert2, "dump", "--db", db, "--raw"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("    @20 entry 20002 \"note\"\n"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("  error at offset 29: the text of keyword 116 runs to the end without its NUL\n"),

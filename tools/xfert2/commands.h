@@ -41,11 +41,15 @@ struct DumpOptions {
   long long year = -1;            // only this year; -1 for all
   int record = -1;                // only this record number (0, 22, 23); -1 for all
   bool json = false;              // one JSON array instead of text
+  bool raw = false;               // byte-level tree with offsets instead of the readable form
+  bool list = false;              // one line per client instead of the records
+  std::string keywords;           // keyword file giving each keyword's group and value types
 };
 
-// Shows the stored records that match, decoded. 0, also when none matches (a line on
-// standard error says so) and when a record's bytes are malformed (shown up to the
-// error); kExitFailure when the database cannot be read.
+// Shows the stored records that match, decoded (or, with list, one line per client).
+// 0, also when none matches (a line on standard error says so) and when a record's
+// bytes are malformed (shown up to the error); kExitFailure when the database cannot
+// be read.
 int RunDump(const DumpOptions& options);
 
 }  // namespace xfert2

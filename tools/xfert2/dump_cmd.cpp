@@ -1,44 +1,26 @@
 // xfert2 dump: reads stored records from the member_record table through its own
-// read-only connection and shows each one decoded, as text or as one JSON array.
-#include <sqlite3.h>
-
+// read-only connection and shows each one decoded: readable text (the default), the
+// byte-level tree (--raw) or one JSON array (--json). --list is in dump_list.cpp.
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "commands.h"
+#include "dump_db.h"
+#include "dump_keywords.h"
+#include "dump_list.h"
 #include "record_decode.h"
+#include "record_readable.h"
 #include "record_render.h"
 
 namespace xfert2 {
 
 namespace {
 
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
 // A null parameter matches every row, so one statement serves every filter.
 constexpr char kSelectRecords[] =
     "SELECT account, year, member_id, record, data FROM member_record"
     " WHERE (?1 IS NULL OR account = ?1) AND (?2 IS NULL OR year = ?2) AND (?3 IS NULL OR record = ?3)"
     " ORDER BY account, year, record, member_id";
-
-int ReportError(const std::string& dbPath, sqlite3* db) {
-  std::fprintf(stderr, "xfert2: cannot read the records of %s: %s\n", dbPath.c_str(),
-               db ? sqlite3_errmsg(db) : "out of memory");
-  return kExitFailure;
-}
-
-void BindFilter(sqlite3_stmt* statement, int index, bool given, long long value) {
-  if (given)
-    sqlite3_bind_int64(statement, index, value);
-  else
-    sqlite3_bind_null(statement, index);
-}
 
 StoredRecord ReadRow(sqlite3_stmt* statement) {
   StoredRecord stored;
@@ -52,36 +34,46 @@ StoredRecord ReadRow(sqlite3_stmt* statement) {
   return stored;
 }
 
+// The definitions for the readable form; without them every keyword shows as undefined.
+KeywordDefs ReadableDefs(const DumpOptions& options) {
+  KeywordDefs defs;
+  if (options.raw || options.json) return defs;
+  if (!LoadKeywordDefs(options.keywords, &defs))
+    std::fprintf(stderr,
+                 "xfert2: %s holds no keyword definitions, so keyword groups and value types are "
+                 "not shown; give the keyword file with --keywords\n",
+                 options.keywords.c_str());
+  return defs;
+}
+
 }  // namespace
 
 int RunDump(const DumpOptions& options) {
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(options.db.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  std::unique_ptr<sqlite3, DbCloser> db(raw);
-  if (rc != SQLITE_OK) return ReportError(options.db, db.get());
-
-  sqlite3_stmt* rawStatement = nullptr;
-  rc = sqlite3_prepare_v2(db.get(), kSelectRecords, -1, &rawStatement, nullptr);
-  std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement(rawStatement);
-  if (rc != SQLITE_OK) return ReportError(options.db, db.get());
+  if (options.list) return RunDumpList(options);
+  DbHandle db;
+  StatementHandle statement;
+  if (!OpenAndPrepare(options.db, kSelectRecords, &db, &statement)) return kExitFailure;
   BindFilter(statement.get(), 1, options.account >= 0, options.account);
   BindFilter(statement.get(), 2, options.year >= 0, options.year);
   BindFilter(statement.get(), 3, options.record >= 0, options.record);
+  KeywordDefs defs = ReadableDefs(options);
 
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
   int shown = 0;
+  int rc;
   while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
     StoredRecord stored = ReadRow(statement.get());
     DecodedRecord decoded = DecodeStoredRecord(stored.record, stored.bytes.data(), stored.bytes.size());
     if (options.json) {
       all.push_back(RecordJson(stored, decoded));
     } else {
-      std::string text = (shown > 0 ? "\n" : "") + RenderRecordText(stored, decoded);
+      std::string text = options.raw ? RenderRecordText(stored, decoded) : RenderReadableText(stored, decoded, defs);
+      if (shown > 0) text = "\n" + text;
       std::fwrite(text.data(), 1, text.size(), stdout);
     }
     ++shown;
   }
-  if (rc != SQLITE_DONE) return ReportError(options.db, db.get());
+  if (rc != SQLITE_DONE) return ReportDumpError(options.db, db.get());
   if (options.json) std::printf("%s\n", all.dump(2).c_str());
   if (shown == 0) std::fprintf(stderr, "xfert2: no stored record matches in %s\n", options.db.c_str());
   return 0;

@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
   dumpCmd->add_option("--record", dump.record, "Only this record: 0 permanent, 22 or 23")
       ->check(CLI::IsMember({0, 22, 23}));
   dumpCmd->add_flag("--json", dump.json, "Print one JSON array");
+  dumpCmd->add_flag("--raw", dump.raw, "Show the bytes' tree with offsets instead of the readable form");
+  dumpCmd->add_flag("--list", dump.list, "One line per client: account, name, year, business number");
+  dump.keywords = xfert2::DefaultKeywordPath();
+  dumpCmd->add_option("--keywords", dump.keywords, "Keyword file giving each keyword's group")
+      ->capture_default_str();
 
   CLI11_PARSE(app, argc, argv);
   if (*transferCmd) return xfert2::RunTransfer(transfer);

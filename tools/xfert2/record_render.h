@@ -1,6 +1,7 @@
-// Shows decoded stored records: an indented text tree for a terminal, or JSON. Texts go
-// to the terminal in PrintableText form; JSON carries every text byte as the character
-// of that code (Latin-1), so the bytes can be recovered exactly.
+// Shows decoded stored records byte by byte: the offset tree of `dump --raw`, or JSON.
+// Texts go to the terminal in PrintableText form; JSON carries every text byte as the
+// character of that code (Latin-1), so the bytes can be recovered exactly. The readable
+// default form is record_readable.h.
 #ifndef XFERT2_RECORD_RENDER_H
 #define XFERT2_RECORD_RENDER_H
 
