@@ -8,6 +8,9 @@
 #include <unistd.h>
 #include <fcntl.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -43,17 +46,26 @@ int PageCount(const std::string& db) {
   return pages;
 }
 
+// Lines xfert2 has written to its standard error file so far.
+size_t LinesIn(const std::string& path) {
+  std::string text = ReadWholeFile(path);
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 TEST(ProcessFaults, KilledAtRandomMomentsLeavesOnlyWholeClients) {
   std::string file = GeneratedFile(300);
   std::string db = TestTempDir() + "/kill.db";
-  Clock::time_point start = Clock::now();
   ChildOutput whole = RunChild(TransferArgs(file, db));
-  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   ASSERT_EQ(whole.status, 0) << whole.err;
-  ASSERT_GT(ReportedAccounts(whole.err).size(), 200u);
+  size_t clients = ReportedAccounts(whole.err).size();
+  ASSERT_GT(clients, 200u);
 
+  // Each run is killed after a random number of its clients were reported, plus a random
+  // moment within the next client, so the kills spread over the whole run however fast
+  // this machine is at the time.
   std::mt19937 rng(20261222);
-  std::uniform_real_distribution<double> moment(0.0, seconds * 1.1);
+  std::uniform_int_distribution<size_t> after(0, clients - 1);
+  std::uniform_int_distribution<int> jitter(0, 2000);
   std::string errPath = TestTempDir() + "/kill.err";
   int killedDuringRun = 0;
   for (int run = 0; run < 50; ++run) {
@@ -64,13 +76,17 @@ TEST(ProcessFaults, KilledAtRandomMomentsLeavesOnlyWholeClients) {
     close(errFd);
     close(outFd);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::duration<double>(moment(rng)));
+    size_t target = after(rng) + 1;  // the first line is the run's opening line
+    int status = 0;
+    while (LinesIn(errPath) < target && waitpid(pid, &status, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::this_thread::sleep_for(std::chrono::microseconds(jitter(rng)));
     kill(pid, SIGKILL);
     if (WaitChild(pid) == 128 + SIGKILL) ++killedDuringRun;
     std::set<long> reported = ReportedAccounts(ReadWholeFile(errPath));
     ExpectConsistent(CheckDatabase(db), reported, "run " + std::to_string(run));
   }
-  EXPECT_GT(killedDuringRun, 25);  // most kills landed while the run was going
+  EXPECT_GT(killedDuringRun, 40);  // the kills landed while the runs were going
 }
 
 TEST(ProcessFaults, FullDatabaseStopsWithAMessageAfterTheLastWholeClient) {
