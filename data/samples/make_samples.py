@@ -101,31 +101,48 @@ RICH_TP2 = {
     QUEBEC_NUMBER: "1143025117", ALBERTA_NUMBER: "201458735",
     1516: "1,500",                      # 21840 instance 1, line 1
     1282: "250",                        # 27741
-    206: "12,000", 209: "2,000",        # 20710 balance, less the amount applied
+    # Balances of 20710: federal 206 less the applied 209, Alberta 207, Quebec entry 12.
+    206: "12,000", 209: "2,000", 207: "500", 236: "40",
     1408: "3,500",                      # 20840 instance 1, 27037 on line 3
+    1344: "5", 1412: "1",               # 20840 instances 2 and 5
+    1643: "-40",                        # 21390 instance 9
     # Coded line items: code 2 (Quebec amount too) and code 10.1.
     124: "2", 94: "Dividends received", 1913: "4,000", 1915: "3,000",
     125: "10.1", 95: "Charitable donations", 1916: "1,200",
+    269: "2,500",                       # the Quebec total 4503 of the coded items
     # Related corporations: a parent with a share holding, and an associated
     # corporation known only by its account number.
     1830: "Maple Leaf Holdings Ltd.", 1875: "1", 1770: "111 222 333 RC0001",
-    1815: "0.6", 1800: "600", 1755: "600000",
+    1815: "0.6", 1800: "600", 1755: "600000", 1754: "5",
+    # A foreign corporation (country US, relationship 2) with a second holding.
+    1831: "Pacific Rim Trading LLC", 1876: "2", 1786: "US", 1861: "0.25", 1846: "1,000",
     1739: "Great Lakes Logistics Inc.", 1724: "444555666RC0001",
+    # The parent again in the second list, in other letters: a new account number.
+    1740: "MAPLE LEAF HOLDINGS LTD.", 1725: "999 888 777 RC0001", 1710: "1",
     # Return information: a line amount, the "Yes" answer of 2245, a second date.
     1289: "2", 2245: "Yes", 1543: "30-06-2023",
+    1474: "900", 1908: "500", 2292: "3", 205: "12",
+    91: "12",                           # the Quebec amount that 4519 falls back on
     # Described amounts: one entry of each kind.
     2066: "Prepaid insurance", 2045: "1,500", 2024: "800",
-    2150: "Investment tax credit", 2220: "5,000",
-    154: "25,000",                      # Ontario schedule 22096
+    2067: "Deferred revenue", 2046: "-300", 2088: "20", 2130: "10", 2109: "5", 2004: "60",
+    2150: "Investment tax credit", 2220: "5,000", 2153: "Other credit", 2173: "10",
+    154: "25,000", 144: "3,000",        # Ontario schedule 22096
+    1911: "300",                        # Ontario 28037
     1335: "2,200",                      # Quebec 21840 instance 2
-    1906: "1,800",                      # Alberta 21840 instance 12
+    1906: "1,800", 1973: "350", 1338: "5",  # Alberta 21840, 23020 and 28802
+    2379: "1,000", 2380: "800",         # 24090 with its Quebec variant
+    1522: "7",                          # 22090 line 2
+    1977: "Bank of Montreal", 1978: "35,000",  # 28579
+    1520: "Head office lease", 1336: "9,000",  # 28436
+    1407: "Amended return for the 2022 year",  # 241
     # Named entries: entry 0 with a rate of 0.25 (complemented to 75), entry 2 without.
     1295: "Lakeshore Partnership", 1305: "0.25", 1325: "LP-1",
     1297: "Rideau Joint Venture", 1327: "JV-2",
     1365: "4,500",                      # line table 27285, code 15, line 2
     # Final pass: 22050 with two lines, three rows of 23312 and its 23400.
     1411: "3", 11: "1,000", 58: "250",
-    1485: "200", 267: "5,000", 268: "4,000", 2281: "75",
+    1485: "200", 267: "5,000", 268: "4,000", 2281: "75", 3: "150", 92: "40",
 }
 
 TP2_CLIENTS = [
