@@ -93,8 +93,8 @@ class RichClient : public testing::Test {
   }
 
   // Checks the 20-byte header of a new member record and returns what follows it.
-  Bytes Payload(int record) {
-    Bytes stored = MemberRecord(m_db.Path(), m_account, RICH_YEAR, record);
+  Bytes Payload(int record, int year = RICH_YEAR) {
+    Bytes stored = MemberRecord(m_db.Path(), m_account, year, record);
     Bytes header = Concat({LE32(static_cast<uint32_t>(m_account)), LE16(3525),
                            LE32(static_cast<uint32_t>(m_stamp)), LE32(1), LE32(8), LE16(0)});
     EXPECT_EQ(Slice(stored, 0, 20), header) << "record " << record;
@@ -119,6 +119,13 @@ TEST_F(RichClient, TheOtherTransferableClientsAreTransferredAndThe1985OneIsNot) 
 
 TEST_F(RichClient, Record23MatchesTheHandWrittenRecord) {
   Bytes actual = Payload(23);
+  Bytes expected = ExpectedItems("rich_client_record23.txt");
+  EXPECT_EQ(Items(actual), Items(expected));
+  EXPECT_TRUE(actual == expected) << "the bytes differ";
+}
+
+TEST_F(RichClient, Record22OfTheFollowingYearCarriesTheSameSchedules) {
+  Bytes actual = Payload(22, RICH_YEAR + 1);
   Bytes expected = ExpectedItems("rich_client_record23.txt");
   EXPECT_EQ(Items(actual), Items(expected));
   EXPECT_TRUE(actual == expected) << "the bytes differ";
