@@ -209,6 +209,14 @@ CT2_CLIENTS = [
      MAIL_CITY: "Montréal", MAIL_PROVINCE: "Québec", MAIL_POSTAL: "H2Y 3K2",
      **people([("Côté, Hélène", "0.51", "046 454 286"), ("Bélanger, François", "0.49", "")],
               ("Côté, Hélène", "", "Présidente"), ("Bélanger", "François", "Secrétaire")),
+     # Schedules in the CT2 forms: the balance lists start at 212 to 214; jurisdiction
+     # variants are kept only for flagged jurisdictions with an amount.
+     212: "8,000", 214: "6,000",        # 20710 federal and Quebec, line 2
+     1408: "1,000", 1410: "700",        # 20840 instance 1 with its Quebec variant
+     124: "1b", 94: "Frais de représentation", 1913: "2,000",  # 21050 instance 74
+     1335: "1,100",                     # Quebec 21840 instance 2
+     269: "400",                        # Quebec total 4503, also 23440 line 3
+     1496: "300",                       # 23360 line 19
      **gifi({1000: "22,300", 1060: "5,150", 2620: "9,800", 8000: "386,200",
              8520: "3,900", 9999: "18,450"})},
     # A year-end in 1985: the transfer skips years ending in 81 to 97.

@@ -1,5 +1,6 @@
-// The bundled TP2 sample transferred through the exports into a temporary database with
-// the bundled keyword definitions: records 23 and 22 of its rich client, byte for byte.
+// The bundled samples transferred through the exports into a temporary database with the
+// bundled keyword definitions: records 23 and 22 of the rich TP2 client and of a CT2
+// client, byte for byte against records written by hand.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int RICH_YEAR = 2023;  // its year end is 31-12-2023
-const char* const RICH_NAME = "Maple Leaf Consulting Inc.";
 
 // The hand-written record: "number<TAB>text" lines, each 2 little-endian bytes, the
 // text and a NUL; '#' lines and blank lines are comments.
@@ -71,13 +70,17 @@ int EndEachClient(void* context, int code, char* text) {
   return 0;
 }
 
-class RichClient : public testing::Test {
+// One sample file transferred whole; the client of that name is the one checked.
+class SampleClient : public testing::Test {
  protected:
+  SampleClient(const char* sample, const char* name, int year)
+      : m_sample(sample), m_name(name), m_year(year) {}
+
   void SetUp() override {
     std::unique_ptr<TestDefs> defs = BundledDefs();
     ASSERT_TRUE(defs) << "the bundled keyword definitions do not load";
     ASSERT_TRUE(m_db.Open());
-    std::string sample = std::string(QV_SOURCE_DIR) + "/data/samples/sample_tp2.txt";
+    std::string sample = std::string(QV_SOURCE_DIR) + "/data/samples/" + m_sample;
     XferT2_SetCallBack(1, &m_clients, EndEachClient);
     {
       StdoutCapture log;  // the library's log
@@ -86,28 +89,52 @@ class RichClient : public testing::Test {
     }
     XferT2_SetCallBack(1, nullptr, nullptr);
     for (const Transferred& c : m_clients)
-      if (c.name == RICH_NAME) m_account = c.account;
-    ASSERT_GT(m_account, 0) << "the rich client was not transferred";
+      if (c.name == m_name) m_account = c.account;
+    ASSERT_GT(m_account, 0) << m_name << " was not transferred";
     m_stamp = static_cast<int32_t>(
         QueryInt(m_db.Path(), "SELECT stamp FROM client WHERE account = ?1", {m_account}));
   }
 
   // Checks the 20-byte header of a new member record and returns what follows it.
-  Bytes Payload(int record, int year = RICH_YEAR) {
-    Bytes stored = MemberRecord(m_db.Path(), m_account, year, record);
+  Bytes Payload(int record, int nextYear = 0) {
+    Bytes stored = MemberRecord(m_db.Path(), m_account, m_year + nextYear, record);
     Bytes header = Concat({LE32(static_cast<uint32_t>(m_account)), LE16(3525),
                            LE32(static_cast<uint32_t>(m_stamp)), LE32(1), LE32(8), LE16(0)});
     EXPECT_EQ(Slice(stored, 0, 20), header) << "record " << record;
     return stored.size() < 20 ? Bytes{} : Bytes(stored.begin() + 20, stored.end());
   }
 
+  // The member record against the hand-written file, item by item and byte for byte.
+  void ExpectRecord(int record, int nextYear, const std::string& expectedFile) {
+    Bytes actual = Payload(record, nextYear);
+    Bytes expected = ExpectedItems(expectedFile);
+    EXPECT_EQ(Items(actual), Items(expected));
+    EXPECT_TRUE(actual == expected) << "the bytes differ";
+  }
+
+  const char* m_sample;
+  std::string m_name;
+  int m_year;  // the client's year
+
   std::vector<Transferred> m_clients;
   std::string m_log;
   std::string m_dir = TestTempDir();  // the checkpoint file goes here
   CwdGuard m_cwd{m_dir};
-  TempHostDb m_db{"rich_client.db"};
+  TempHostDb m_db{"sample_client.db"};
   int m_account = 0;
   int32_t m_stamp = 0;
+};
+
+// The rich client: the first client of the TP2 sample, year end 31-12-2023.
+class RichClient : public SampleClient {
+ protected:
+  RichClient() : SampleClient("sample_tp2.txt", "Maple Leaf Consulting Inc.", 2023) {}
+};
+
+// A Quebec client of the CT2 sample, year end 31-08-2024.
+class Ct2Client : public SampleClient {
+ protected:
+  Ct2Client() : SampleClient("sample_ct2.txt", "Boulangerie Saint-Laurent Inc.", 2024) {}
 };
 
 TEST_F(RichClient, TheOtherTransferableClientsAreTransferredAndThe1985OneIsNot) {
@@ -118,24 +145,23 @@ TEST_F(RichClient, TheOtherTransferableClientsAreTransferredAndThe1985OneIsNot) 
 }
 
 TEST_F(RichClient, Record23MatchesTheHandWrittenRecord) {
-  Bytes actual = Payload(23);
-  Bytes expected = ExpectedItems("rich_client_record23.txt");
-  EXPECT_EQ(Items(actual), Items(expected));
-  EXPECT_TRUE(actual == expected) << "the bytes differ";
+  ExpectRecord(23, 0, "rich_client_record23.txt");
 }
 
 TEST_F(RichClient, Record22OfTheFollowingYearCarriesTheSameSchedules) {
-  Bytes actual = Payload(22, RICH_YEAR + 1);
-  Bytes expected = ExpectedItems("rich_client_record23.txt");
-  EXPECT_EQ(Items(actual), Items(expected));
-  EXPECT_TRUE(actual == expected) << "the bytes differ";
+  ExpectRecord(22, 1, "rich_client_record23.txt");
 }
 
 TEST_F(RichClient, Record22MatchesTheHandWrittenRecord) {
-  Bytes actual = Payload(22);
-  Bytes expected = ExpectedItems("rich_client_record22.txt");
-  EXPECT_EQ(Items(actual), Items(expected));
-  EXPECT_TRUE(actual == expected) << "the bytes differ";
+  ExpectRecord(22, 0, "rich_client_record22.txt");
+}
+
+TEST_F(Ct2Client, Record23MatchesTheHandWrittenRecord) {
+  ExpectRecord(23, 0, "ct2_client_record23.txt");
+}
+
+TEST_F(Ct2Client, Record22MatchesTheHandWrittenRecord) {
+  ExpectRecord(22, 0, "ct2_client_record22.txt");
 }
 
 }  // namespace
