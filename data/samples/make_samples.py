@@ -3,7 +3,8 @@
 
 Each file is a header line, then one block per client: one data line per field of the
 format's field sequence (line k carries the k-th field number of the sequence, empty
-when the client has no value), ended by a "#####" separator. The output depends on
+when the client has no value), ended by a "#####" separator. Texts are single-byte
+Windows-1252, as the source products write them (accented letters are one byte each). The output depends on
 nothing but this script, so running it again reproduces the committed files byte for
 byte:
 
@@ -245,7 +246,13 @@ PF2_CLIENTS = [
      CONTACT_POSTAL: "K1P 1A4", CONTACT_PHONE: "613-555-0129",
      **gifi({1000: "96,700", 3500: "100", 3600: "233,000", 8000: "742,500",
              8089: "742,500", 9999: "61,200"}),
-     OTHER_AMOUNT: "14,000", OTHER_CODE: "8520"},
+     OTHER_AMOUNT: "14,000", OTHER_CODE: "8520",
+     # Schedules in the PF2 forms: 1282 is the difference of 1283 and 1284, 265 the sum of
+     # 265 and 266, dates come year first.
+     1283: "500", 1284: "200", 265: "1,000", 266: "250",
+     212: "4,000",                      # 20710 federal, line 2
+     1295: "Ottawa River Partners",     # 20890, no rate tables in PF2
+     1543: "2023-06-30"},
     {NAME: "Fundy Tidal Energy Inc.", YEAR_END: "30-09-2024",
      BUSINESS_NUMBER: "666777888RC0001", CORP_TYPE: "1", LANGUAGE: "F",
      JURISDICTION: "Nouveau-Brunswick", ACTIVITY: "Production d'électricité",

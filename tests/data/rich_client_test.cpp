@@ -1,6 +1,6 @@
 // The bundled samples transferred through the exports into a temporary database with the
-// bundled keyword definitions: records 23 and 22 of the rich TP2 client and of a CT2
-// client, byte for byte against records written by hand.
+// bundled keyword definitions: records 23 and 22 of the rich TP2 client and of a CT2 and
+// a PF2 client, byte for byte against records written by hand.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -137,6 +137,12 @@ class Ct2Client : public SampleClient {
   Ct2Client() : SampleClient("sample_ct2.txt", "Boulangerie Saint-Laurent Inc.", 2024) {}
 };
 
+// An Ontario client of the PF2 sample, year end written 2023-12-31.
+class Pf2Client : public SampleClient {
+ protected:
+  Pf2Client() : SampleClient("sample_pf2.txt", "Rideau Valley Engineering Ltd.", 2023) {}
+};
+
 TEST_F(RichClient, TheOtherTransferableClientsAreTransferredAndThe1985OneIsNot) {
   std::vector<std::string> names;
   for (const Transferred& c : m_clients) names.push_back(c.name);
@@ -162,6 +168,14 @@ TEST_F(Ct2Client, Record23MatchesTheHandWrittenRecord) {
 
 TEST_F(Ct2Client, Record22MatchesTheHandWrittenRecord) {
   ExpectRecord(22, 0, "ct2_client_record22.txt");
+}
+
+TEST_F(Pf2Client, Record23MatchesTheHandWrittenRecord) {
+  ExpectRecord(23, 0, "pf2_client_record23.txt");
+}
+
+TEST_F(Pf2Client, Record22MatchesTheHandWrittenRecord) {
+  ExpectRecord(22, 0, "pf2_client_record22.txt");
 }
 
 }  // namespace
