@@ -4,9 +4,9 @@
 Each file is a header line, then one block per client: one data line per field of the
 format's field sequence (line k carries the k-th field number of the sequence, empty
 when the client has no value), ended by a "#####" separator. Texts are single-byte
-Windows-1252, as the source products write them (accented letters are one byte each). The output depends on
-nothing but this script, so running it again reproduces the committed files byte for
-byte:
+Windows-1252, as the source products write them (accented letters are one byte each).
+The output depends on nothing but this script, so running it again reproduces the
+committed files byte for byte:
 
     python3 data/samples/make_samples.py [--out DIR]
 """
@@ -141,7 +141,8 @@ RICH_TP2 = {
     1295: "Lakeshore Partnership", 1305: "0.25", 1325: "LP-1",
     1297: "Rideau Joint Venture", 1327: "JV-2",
     1365: "4,500",                      # line table 27285, code 15, line 2
-    # Final pass: 22050 with two lines, three rows of 23312 and its 23400.
+    # Final pass: 22050 with two lines, rows of 23312 (23360, 23440, 23460, 27707, besides
+    # 4503 and 4519 taken from 269 and 91 above) and its 23400.
     1411: "3", 11: "1,000", 58: "250",
     1485: "200", 267: "5,000", 268: "4,000", 2281: "75", 3: "150", 92: "40",
 }
