@@ -92,3 +92,20 @@ TEST(SampleFiles, ScriptReproducesThemByteForByte) {
         << layout.file << " differs from what make_samples.py writes";
   }
 }
+
+TEST(SampleFiles, AccentedLettersAreSingleWindows1252Bytes) {
+  const struct {
+    const char* file;
+    const char* text;  // a French text of the file, accents as single bytes
+  } kCases[] = {
+      {"sample_tp2.txt", "\nSi\xE8ge social\n"},
+      {"sample_ct2.txt", "\nMontr\xE9\x61l\n"},
+      {"sample_pf2.txt", "\nProduction d'\xE9lectricit\xE9\n"},
+  };
+  for (const auto& c : kCases) {
+    std::string text = ReadWholeFile(SamplePath(c.file));
+    EXPECT_NE(text.find(c.text), std::string::npos) << c.file;
+    // No UTF-8 lead byte of the Latin-1 range: accented letters are not encoded twice.
+    EXPECT_EQ(text.find('\xC3'), std::string::npos) << c.file;
+  }
+}
