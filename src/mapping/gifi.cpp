@@ -15,8 +15,11 @@ void MapGifiStatements(TableMgr* store, GifiTable& table) {
     gifi->AddCell(KW_GIFI_FLAG, 1, "");
   }
   for (int s = GIFI_FIRST_STATEMENT; s <= GIFI_LAST_STATEMENT; ++s) {
-    // Every statement gets its table, even one without lines.
-    Column* statement = store->AddColumn(KW_GIFI_STATEMENT, s);
+    // Every statement gets its table, even one without lines. The tables live only under
+    // the Cells 26903 of group 26901: 26903 is a member of that group (its Cells are
+    // written with the statement number there) and heads no group of its own, so a
+    // table is made unlinked rather than looked up in the keyword table.
+    Column* statement = store->NewColumn(KW_GIFI_STATEMENT, s);
     if (gifi == nullptr || statement == nullptr) continue;
     int amount = 0;
     int code = 0;

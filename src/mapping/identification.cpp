@@ -87,6 +87,13 @@ constexpr const char* kHeadOfficeWords[] = {"SIEGE SOCIALE", "SIEGE SOCIAL", "HE
 constexpr const char* kHeadOfficePhoneWords = "XHEAD_OFF_PHONE";
 // Fields of the second address; none with data means it is the head office.
 constexpr int kSecondAddressFields[] = {2263, 2264, 2265, 2269, 2268, 2270};
+// Fields of the third address; one with data makes the address.
+constexpr int kThirdAddressFields[] = {2271, 2272, 2273, 2276, 2275, 2278};
+// Province fields of those addresses. They count by the text of the file: the PF2
+// conversion turns an empty province into the default jurisdiction 1, and that default
+// alone is no address (it would make every PF2 client an empty second and third address,
+// and move the head office's telephone and fax onto the empty second one).
+constexpr int kAddressProvinceFields[] = {2269, 2276};
 // Prefixes of a second address line that holds a unit ("SUITE", "BUREAU", "OFFICE", "APT").
 constexpr const char* kUnitPrefixes[] = {"SUIT", "BUREA", "OFFIC", "APT"};
 // Prefixes of an address line that is an attention line ("A/S", "C/O").
@@ -97,6 +104,16 @@ constexpr int kActivityShares[] = {2285, 2286, 2287};
 constexpr int ACTIVITY_TEXT_OFFSET = 3;
 
 int FieldInt(int fieldNum) { return std::atoi(FieldText(fieldNum)); }
+
+// Whether an address field has data for deciding that its address is there.
+bool AddressFieldHasData(int fieldNum) {
+  for (int province : kAddressProvinceFields) {
+    if (province != fieldNum) continue;
+    char raw[FIELD_BUF_SIZE];
+    return RawField(static_cast<unsigned>(fieldNum), raw);
+  }
+  return HasData(fieldNum);
+}
 
 bool IsAttentionLine(const char* text) {
   for (const char* prefix : kAttentionPrefixes)
@@ -269,7 +286,7 @@ bool SecondIsHeadOffice(const char* headCity) {
       CompareNoCase(headCity, city) == 0)
     return true;
   for (int field : kSecondAddressFields)
-    if (HasData(field)) return false;
+    if (AddressFieldHasData(field)) return false;
   return true;
 }
 
@@ -326,7 +343,9 @@ void MapSecondAddress(TableMgr* store, Column* headOffice, const char* headCity)
 }
 
 void MapThirdAddress(TableMgr* store) {
-  if (!AnyData(2271, 2272, 2273, 2276, 2275, 2278, ANYDATA_END)) return;
+  bool present = false;
+  for (int field : kThirdAddressFields) present = present || AddressFieldHasData(field);
+  if (!present) return;
   Column* column = AddInstance(store, KW_ADDRESS, THIRD_ADDRESS, THIRD_ADDRESS);
   if (column == nullptr) return;
   int attentionField = 2274;

@@ -38,11 +38,15 @@ TEST_F(DispatcherTest, YearTextGetsTheFollowingYear) {
   }
 }
 
-TEST_F(DispatcherTest, ClientWithoutDataGetsOnlyTheYearAndTheBalanceInstance) {
+TEST_F(DispatcherTest, ClientWithoutDataGetsOnlyTheYearAndTheInstancesMadeAlways) {
   Load(CONV_TP2, {{2385, "31-12-2023"}});
   MapReturn(Store());
-  // Map20710 makes its instance whatever the amounts; nothing else has data.
-  EXPECT_EQ(AllInstances(), (Lines{"20010#0 20010=0/'31-12-2024'", "20710#1 20710=1/''"}));
+  // Map20710 makes its instance whatever the amounts, and Map21805 its instance 2 with
+  // the year end, the type answer of the corporation type (an empty TP2 type reads as 1)
+  // and the 21810 amount, written whether or not field 2382 has data. Nothing else.
+  EXPECT_EQ(AllInstances(),
+            (Lines{"20010#0 20010=0/'31-12-2024'", "20710#1 20710=1/''",
+                   "21805#2 20670=0/'31-12-2023' 20675=1/'' 21805=2/'' 21810=0/''"}));
 }
 
 TEST_F(DispatcherTest, ProvincialFieldsSetTheirJurisdictionFlags) {
@@ -53,12 +57,15 @@ TEST_F(DispatcherTest, ProvincialFieldsSetTheirJurisdictionFlags) {
   const Case cases[] = {{2000, 2}, {2282, 2}, {1999, 10}, {2001, 11}, {1997, 12}, {1998, 13}};
   for (const Case& c : cases) {
     NewStore();
-    // PF2 passes these fields through unchanged.
+    // PF2 passes these fields through unchanged (TP2 empties 1999). Its empty field 2262
+    // reads as jurisdiction 1, so the client starts with flag 1 and only that one.
     Load(CONV_PF2, {{c.field, "123456789"}});
-    EXPECT_EQ(IsJurisdictionFlagged(c.jur), 0) << c.field;
+    for (unsigned jur = 1; jur < JUR_FLAG_COUNT; ++jur)
+      ASSERT_EQ(IsJurisdictionFlagged(jur) != 0, jur == 1) << c.field << " jur " << jur;
     MapReturn(Store());
     for (unsigned jur = 1; jur < JUR_FLAG_COUNT; ++jur)
-      EXPECT_EQ(IsJurisdictionFlagged(jur) != 0, jur == c.jur) << c.field << " jur " << jur;
+      EXPECT_EQ(IsJurisdictionFlagged(jur) != 0, jur == 1 || jur == c.jur)
+          << c.field << " jur " << jur;
   }
 }
 

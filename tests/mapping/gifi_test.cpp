@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mapping/gifi.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-// Definitions under which the statement tables are also instances of a group of their
-// own, so the empty ones can be seen in the store.
+// Definitions under which 26903 heads a group of its own: the statement tables are still
+// made for the Cells only and never listed under it.
 const char kLinkedStatementDefs[] =
     "26901 26901 0 2 0 0 0 0\n"
     "26903 26903 0 2 0 0 0 0\n"
@@ -204,24 +205,33 @@ TEST_F(GifiTest, WalkYieldsPresentCodesOfTheStatementInCodeOrder) {
   EXPECT_EQ(table.Find(1000), nullptr);
 }
 
-TEST_F(GifiTest, WorkedExampleGivesBothStatementsAndEmptyTablesForTheOthers) {
+TEST_F(GifiTest, WorkedExampleGivesBothStatementsUnderTheirCells) {
   Load(CONV_TP2, {{F1000, "1,250"}, {F8000, "400"}});
-  TableMgr& store = Store(kLinkedStatementDefs);
+  TableMgr& store = Store();
+  StdoutCapture capture;
   Map26901(&store);
+  EXPECT_EQ(capture.End(), "");
 
   std::vector<Column*> gifi = InstancesOf(store, KW_GIFI);
   ASSERT_EQ(gifi.size(), 1u);
   EXPECT_EQ(gifi[0]->instance, 1);
-  std::vector<Column*> tables = InstancesOf(store, KW_GIFI_STATEMENT);
-  ASSERT_EQ(tables.size(), 5u);
-  for (int s = 0; s < 5; ++s) EXPECT_EQ(tables[s]->instance, s + 1);
+  Column* balance = StatementTable(gifi[0], 1);
+  Column* income = StatementTable(gifi[0], 3);
+  ASSERT_NE(balance, nullptr);
+  ASSERT_NE(income, nullptr);
+  EXPECT_NE(balance, income);
+  for (const auto& [table, s] : {std::pair{balance, 1}, std::pair{income, 3}}) {
+    EXPECT_EQ(table->keyword, KW_GIFI_STATEMENT);
+    EXPECT_EQ(table->instance, s);
+    EXPECT_EQ(table->next, nullptr) << s;
+  }
 
   struct Expected {
     int key, value1;
     Column* sub;
   } expected[] = {{KW_GIFI, 1, nullptr},
-                  {KW_GIFI_STATEMENT, 1, tables[0]},
-                  {KW_GIFI_STATEMENT, 3, tables[2]},
+                  {KW_GIFI_STATEMENT, 1, balance},
+                  {KW_GIFI_STATEMENT, 3, income},
                   {KW_GIFI_FLAG, 1, nullptr}};
   const Cell* cell = gifi[0]->cells;
   for (const Expected& e : expected) {
@@ -235,11 +245,22 @@ TEST_F(GifiTest, WorkedExampleGivesBothStatementsAndEmptyTablesForTheOthers) {
   }
   EXPECT_EQ(cell, nullptr);
 
-  EXPECT_EQ(Lines(tables[0]), (CellList{{KW_GIFI_LINE, 1250, 1000}}));
-  EXPECT_EQ(Lines(tables[2]), (CellList{{KW_GIFI_LINE, 400, 8000}}));
-  EXPECT_EQ(tables[1]->cells, nullptr);
-  EXPECT_EQ(tables[3]->cells, nullptr);
-  EXPECT_EQ(tables[4]->cells, nullptr);
+  EXPECT_EQ(Lines(balance), (CellList{{KW_GIFI_LINE, 1250, 1000}}));
+  EXPECT_EQ(Lines(income), (CellList{{KW_GIFI_LINE, 400, 8000}}));
+}
+
+TEST_F(GifiTest, StatementTablesAreNeverListedAsAGroup) {
+  // Even where 26903 heads a group, its tables are reached through the Cells only, so a
+  // walk of the store meets their lines once, nested in 26901.
+  Load(CONV_TP2, {{F1000, "1,250"}, {F8000, "400"}});
+  TableMgr& store = Store(kLinkedStatementDefs);
+  StdoutCapture capture;
+  Map26901(&store);
+  EXPECT_EQ(capture.End(), "");
+  EXPECT_EQ(InstancesOf(store, KW_GIFI_STATEMENT).size(), 0u);
+  Column* gifi = store.BSearch(KW_GIFI);
+  EXPECT_EQ(Lines(StatementTable(gifi, 1)), (CellList{{KW_GIFI_LINE, 1250, 1000}}));
+  EXPECT_EQ(Lines(StatementTable(gifi, 3)), (CellList{{KW_GIFI_LINE, 400, 8000}}));
 }
 
 TEST_F(GifiTest, BalanceSheetAloneGetsNoIncomeStatementCell) {
@@ -255,22 +276,22 @@ TEST_F(GifiTest, BalanceSheetAloneGetsNoIncomeStatementCell) {
                       {KW_GIFI_LINE, 60, 1060}, {KW_GIFI_LINE, 26, 2620}}));
 }
 
-TEST_F(GifiTest, StatementTablesUnderTheFragmentsDefinitionsLiveUnderTheirCells) {
-  // In the bundled fragment 26903 belongs to 26901: its tables are no group of their own
-  // and are reached through the Cells 26903 only.
+TEST_F(GifiTest, StatementTablesUnderTheBundledDefinitionsLiveUnderTheirCells) {
+  // In the bundled definitions 26903 belongs to 26901: its tables are no group of their
+  // own, are reached through the Cells 26903 only, and nothing is logged.
   Load(CONV_TP2, {{F9975, "5"}});
   TableMgr& store = Store();
   StdoutCapture capture;
   Map26901(&store);
   std::string log = capture.End();
-  EXPECT_NE(log.find("Failed BSearch 26903-"), std::string::npos) << log;
+  EXPECT_EQ(log, "");
   Column* gifi = store.BSearch(KW_GIFI);
   ASSERT_NE(gifi, nullptr);
   EXPECT_EQ(StatementTable(gifi, 1), nullptr);
   EXPECT_EQ(Lines(StatementTable(gifi, 3)), (CellList{{KW_GIFI_LINE, 5, 9975}}));
 }
 
-TEST_F(GifiTest, FailedEntryAllocationLeavesOnlyTheFlagsAndEmptyTables) {
+TEST_F(GifiTest, FailedEntryAllocationLeavesOnlyTheFlags) {
   Load(CONV_TP2, {{F1000, "1,250"}, {F8000, "400"}});
   TableMgr& store = Store(kLinkedStatementDefs);
   GifiTable table(FailAlloc);
@@ -283,9 +304,7 @@ TEST_F(GifiTest, FailedEntryAllocationLeavesOnlyTheFlagsAndEmptyTables) {
   EXPECT_EQ(CellsOf(gifi).size(), 2u);
   EXPECT_EQ(gifi->cells->key, KW_GIFI);
   EXPECT_EQ(gifi->cells->next->key, KW_GIFI_FLAG);
-  std::vector<Column*> tables = InstancesOf(store, KW_GIFI_STATEMENT);
-  ASSERT_EQ(tables.size(), 5u);
-  for (Column* t : tables) EXPECT_EQ(t->cells, nullptr) << t->instance;
+  EXPECT_EQ(InstancesOf(store, KW_GIFI_STATEMENT).size(), 0u);
 
   GifiTable failing(FailAlloc);
   EXPECT_FALSE(failing.LoadGifi());

@@ -1,5 +1,5 @@
 // Test fixture of the identification mapping: one client built by field number, mapped
-// into a store over the identification keyword definitions, and the store read back as
+// into a store over the bundled keyword definitions, and the store read back as
 // lists of "key/value1/text" cells per instance.
 #ifndef TESTS_MAPPING_IDENTIFICATION_FIXTURE_H
 #define TESTS_MAPPING_IDENTIFICATION_FIXTURE_H
@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,21 +17,6 @@
 #include "store/table_mgr.h"
 #include "support/field_file.h"
 #include "support/kw_defs.h"
-
-// The definitions of data/keywords/identification.tsv (header and comments dropped).
-inline std::unique_ptr<TestDefs> IdentificationDefs() {
-  std::ifstream in(std::string(QV_SOURCE_DIR) + "/data/keywords/identification.tsv");
-  std::string line, lines;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (header) {
-      header = false;
-      continue;
-    }
-    if (!line.empty() && line[0] != '#') lines += line + "\n";
-  }
-  return MakeTestDefs(lines);
-}
 
 // One cell as the tests write it: key, first value and the text of the second value;
 // a nested table follows in braces.
@@ -64,7 +47,7 @@ class IdentificationTest : public testing::Test {
     std::memset(m_fixed, 0, sizeof m_fixed);
     SetFixedRecord(m_fixed);
     InitFixedRec();
-    m_defs = IdentificationDefs();
+    m_defs = BundledDefs();
   }
   void TearDown() override {
     m_store.reset();

@@ -24,14 +24,14 @@ namespace {
 constexpr int TP2 = 1;
 constexpr int YEAR = 2024;
 
-// A keyword file holding the identification definitions as section 1 of "T1KW".
+// A keyword file holding the bundled definitions as section 1 of "T1KW".
 std::string WriteIdentificationKeywordFile() {
-  std::ifstream in(std::string(QV_SOURCE_DIR) + "/data/keywords/identification.tsv");
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/data/t2-keywords.tsv");
   std::stringstream text;
   text << in.rdbuf();
   std::vector<KwDef> defs;
   std::string error;
-  EXPECT_TRUE(ParseKeywordTsv(text.str(), "identification.tsv", &defs, &error)) << error;
+  EXPECT_TRUE(ParseKeywordTsv(text.str(), "t2-keywords.tsv", &defs, &error)) << error;
   std::string path = TestTempDir() + "/identification.kw";
   EXPECT_TRUE(WriteKeywordFile(path.c_str(), {{"T1KW", 1, KeywordSectionBytes(defs)}}));
   return path;

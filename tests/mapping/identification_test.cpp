@@ -183,6 +183,8 @@ TEST_F(IdentificationTest, OntarioFlaggedFromTheRawJurisdictionText) {
   }
 }
 
+// PF2 converts an empty province field into the default jurisdiction 1, so its addresses
+// carry province 1 (20200) where the file gives none.
 TEST_F(IdentificationTest, HeadOffice) {
   struct Case {
     const char* what;
@@ -194,7 +196,7 @@ TEST_F(IdentificationTest, HeadOffice) {
       {"box in the first line",
        PF2,
        {{2248, "PO BOX 55"}, {2250, "Ottawa"}},
-       {C(20170, 1), C(20186, 0, "55"), C(20190, 0, "Ottawa"), C(20220, 0, "")}},
+       {C(20170, 1), C(20186, 0, "55"), C(20190, 0, "Ottawa"), C(20200, 1), C(20220, 0, "")}},
       {"street, unit line and city",
        TP2,
        {{2248, "100 Main St"}, {2249, "Suite 200"}, {2250, "Ottawa"}, {2255, "9"},
@@ -204,17 +206,17 @@ TEST_F(IdentificationTest, HeadOffice) {
       {"second line is the city without a city field",
        PF2,
        {{2248, "100 Main St"}, {2249, "Gatineau"}},
-       {C(20170, 1), C(20180, 0, "100 Main St"), C(20190, 0, "Gatineau"), C(20220, 0, "")}},
+       {C(20170, 1), C(20180, 0, "100 Main St"), C(20190, 0, "Gatineau"), C(20200, 1), C(20220, 0, "")}},
       {"box in the second line",
        PF2,
        {{2248, "1 Rue Principale"}, {2249, "C.P. 45"}, {2250, "Levis"}},
-       {C(20170, 1), C(20180, 0, "1 Rue Principale"), C(20186, 0, "45"), C(20190, 0, "Levis"),
+       {C(20170, 1), C(20180, 0, "1 Rue Principale"), C(20186, 0, "45"), C(20190, 0, "Levis"), C(20200, 1),
         C(20220, 0, "")}},
       {"unit field, country, fax and telephone",
        PF2,
        {{2248, "5 Elm"}, {2256, "Bureau 3"}, {2250, "Hull"}, {2243, "CANADA"},
         {2252, "555-0001"}, {2253, "555-0002"}, {2254, "J8Y 3R1"}},
-       {C(20170, 1), C(20180, 0, "5 Elm"), C(20185, 0, "3"), C(20190, 0, "Hull"),
+       {C(20170, 1), C(20180, 0, "5 Elm"), C(20185, 0, "3"), C(20190, 0, "Hull"), C(20200, 1),
         C(20220, 0, "J8Y 3R1"), C(20250, 0, "555-0002"), C(20260, 0, "555-0001"),
         C(20270, 12 + 128 * 1)}},
       {"second unit field",
@@ -263,14 +265,14 @@ TEST_F(IdentificationTest, SecondAddressThatIsTheHeadOffice) {
     EXPECT_EQ(Instances(20170), expected) << c.what;
   }
   Map(PF2, {{2268, "H3Z2Y7"}});
-  EXPECT_EQ(Cells(20170, 3), (CellList{C(20170, 3), C(20180, 0, ""), C(20190, 0, ""),
+  EXPECT_EQ(Cells(20170, 3), (CellList{C(20170, 3), C(20180, 0, ""), C(20190, 0, ""), C(20200, 1),
                                        C(20204, 0, ""), C(20220, 0, "H3Z 2Y7")}));
 }
 
 TEST_F(IdentificationTest, SecondAddressTelephoneAndFaxGoToTheHeadOffice) {
   Map(PF2, {{2248, "1 A St"}, {2250, "Ottawa"}, {2266, "fax"}, {2267, "phone"}, {2240, "extra"}});
   EXPECT_EQ(Cells(20170, 1),
-            (CellList{C(20170, 1), C(20180, 0, "1 A St"), C(20190, 0, "Ottawa"), C(20220, 0, ""),
+            (CellList{C(20170, 1), C(20180, 0, "1 A St"), C(20190, 0, "Ottawa"), C(20200, 1), C(20220, 0, ""),
                       C(20240, 0, "extra"), C(20250, 0, "phone"), C(20260, 0, "fax")}));
 }
 
@@ -283,27 +285,27 @@ TEST_F(IdentificationTest, SecondAddressLines) {
   const Case cases[] = {
       {"care-of line gives way to the second line",
        {{2263, "C/O John Smith"}, {2264, "200 Main St"}, {2265, "Laval"}},
-       {C(20170, 3), C(20180, 0, "200 Main St"), C(20190, 0, "Laval"), C(20204, 0, ""),
+       {C(20170, 3), C(20180, 0, "200 Main St"), C(20190, 0, "Laval"), C(20200, 1), C(20204, 0, ""),
         C(20220, 0, "")}},
       {"attention line without a second line stays",
        {{2263, "a/s Marie"}, {2265, "Laval"}},
-       {C(20170, 3), C(20180, 0, "a/s Marie"), C(20190, 0, "Laval"), C(20204, 0, ""),
+       {C(20170, 3), C(20180, 0, "a/s Marie"), C(20190, 0, "Laval"), C(20200, 1), C(20204, 0, ""),
         C(20220, 0, "")}},
       {"the corporation's name gives way to the second line",
        {{2241, "ACME LTD"}, {2263, "Acme Ltd"}, {2264, "5 Rue"}, {2265, "Laval"}},
-       {C(20170, 3), C(20180, 0, "5 Rue"), C(20190, 0, "Laval"), C(20204, 0, ""),
+       {C(20170, 3), C(20180, 0, "5 Rue"), C(20190, 0, "Laval"), C(20200, 1), C(20204, 0, ""),
         C(20220, 0, "")}},
       {"unit line",
        {{2263, "1 Rue"}, {2264, "APT 12"}, {2265, "Laval"}},
-       {C(20170, 3), C(20180, 0, "1 Rue"), C(20185, 0, "12"), C(20190, 0, "Laval"),
+       {C(20170, 3), C(20180, 0, "1 Rue"), C(20185, 0, "12"), C(20190, 0, "Laval"), C(20200, 1),
         C(20204, 0, ""), C(20220, 0, "")}},
       {"other second line",
        {{2263, "1 Rue"}, {2264, "Floor 3"}, {2265, "Laval"}},
-       {C(20170, 3), C(20180, 0, "1 Rue"), C(20190, 0, "Laval"), C(20204, 0, ""),
+       {C(20170, 3), C(20180, 0, "1 Rue"), C(20190, 0, "Laval"), C(20200, 1), C(20204, 0, ""),
         C(20220, 0, ""), C(27168, 0, "Floor 3")}},
       {"second line repeating the city",
        {{2263, "1 Rue"}, {2264, "LAVAL"}, {2265, "Laval"}},
-       {C(20170, 3), C(20180, 0, "1 Rue"), C(20190, 0, "Laval"), C(20204, 0, ""),
+       {C(20170, 3), C(20180, 0, "1 Rue"), C(20190, 0, "Laval"), C(20200, 1), C(20204, 0, ""),
         C(20220, 0, "")}},
   };
   for (const Case& c : cases) {
@@ -320,11 +322,11 @@ TEST_F(IdentificationTest, SecondAddressInFull) {
                       C(20204, 0, ""), C(20220, 0, "h3z 2y7"), C(20240, 0, "extra"),
                       C(20250, 0, "phone"), C(27168, 0, "App 4")}));
   Map(PF2, {{2263, "1 Rue"}, {2265, "Laval"}, {2266, "fax"}});
-  EXPECT_EQ(Cells(20170, 3), (CellList{C(20170, 3), C(20180, 0, "1 Rue"), C(20190, 0, "Laval"),
+  EXPECT_EQ(Cells(20170, 3), (CellList{C(20170, 3), C(20180, 0, "1 Rue"), C(20190, 0, "Laval"), C(20200, 1),
                                        C(20204, 0, ""), C(20220, 0, ""), C(20260, 0, "fax")}));
   // The head office keeps only its own values.
   EXPECT_EQ(Cells(20170, 1),
-            (CellList{C(20170, 1), C(20180, 0, ""), C(20190, 0, ""), C(20220, 0, "")}));
+            (CellList{C(20170, 1), C(20180, 0, ""), C(20190, 0, ""), C(20200, 1), C(20220, 0, "")}));
   Map(CT2, {{2263, "1 Rue"}, {2265, "Laval"}, {2270, "H3Z2Y8"}});
   EXPECT_EQ(Cells(20170, 3), (CellList{C(20170, 3), C(20180, 0, "1 Rue"), C(20190, 0, "Laval"),
                                        C(20204, 0, "H3Z 2Y8"), C(20220, 0, "")}));
@@ -347,18 +349,18 @@ TEST_F(IdentificationTest, ThirdAddress) {
       {"care-of first line is the attention line",
        PF2,
        {{2271, "C/O Jane"}, {2272, "12 Elm"}, {2273, "Sherbrooke"}},
-       {C(20170, 2), C(20175, 0, "C/O Jane"), C(20180, 0, "12 Elm"), C(20190, 0, "Sherbrooke"),
+       {C(20170, 2), C(20175, 0, "C/O Jane"), C(20180, 0, "12 Elm"), C(20190, 0, "Sherbrooke"), C(20200, 1),
         C(20204, 0, ""), C(20220, 0, "")}},
       {"care-of first line with an attention field stays a line",
        PF2,
        {{2274, "Attn Bob"}, {2271, "C/O Jane"}, {2272, "12 Elm"}},
-       {C(20170, 2), C(20175, 0, "Attn Bob"), C(20180, 0, "C/O Jane"), C(20190, 0, ""),
+       {C(20170, 2), C(20175, 0, "Attn Bob"), C(20180, 0, "C/O Jane"), C(20190, 0, ""), C(20200, 1),
         C(20204, 0, ""), C(20220, 0, ""), C(27168, 0, "12 Elm")}},
       {"box in the second line and the unit field",
        PF2,
        {{2271, "8 Oak"}, {2272, "BOX 7"}, {2277, "OFFICE 9"}},
        {C(20170, 2), C(20180, 0, "8 Oak"), C(20185, 0, "9"), C(20186, 0, "7"),
-        C(20190, 0, ""), C(20204, 0, ""), C(20220, 0, "")}},
+        C(20190, 0, ""), C(20200, 1), C(20204, 0, ""), C(20220, 0, "")}},
       {"second postal field",
        CT2,
        {{2271, "8 Oak"}, {2278, "g1r4p3"}},
@@ -380,6 +382,11 @@ TEST_F(IdentificationTest, ThirdAddressOnlyWhenAskedAndPresent) {
   // An attention line alone makes no address.
   Map(PF2, {{2274, "Attn Bob"}}, 1);
   EXPECT_EQ(Instances(20170), (std::vector<int>{1}));
+  // A province the file gives makes one; the default province 1 of an empty one does not.
+  Map(PF2, {{2276, "Quebec"}}, 1);
+  EXPECT_EQ(Instances(20170), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Cells(20170, 2), (CellList{C(20170, 2), C(20180, 0, ""), C(20190, 0, ""),
+                                       C(20200, 2), C(20204, 0, ""), C(20220, 0, "")}));
 }
 
 TEST_F(IdentificationTest, AddressesAreListedByInstance) {

@@ -1,5 +1,5 @@
 // Record 22 as bytes: the statements and the final pass of a loaded client serialized
-// over the fragment's keyword definitions, against byte streams written out by hand.
+// over the bundled keyword definitions, against byte streams written out by hand.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,5 +1,5 @@
-// Test support of the schedule mapping tests: a store over the schedule keyword
-// definitions (data/keywords/schedules.tsv), a client loaded from field texts, and the
+// Test support of the schedule mapping tests: a store over the bundled keyword
+// definitions (data/t2-keywords.tsv), a client loaded from field texts, and the
 // store's instances written out as text so a test compares them in order.
 #ifndef TESTS_MAPPING_SCHEDULE_FIXTURE_H
 #define TESTS_MAPPING_SCHEDULE_FIXTURE_H
@@ -20,9 +20,10 @@
 #include "store/table_mgr.h"
 #include "support/field_file.h"
 
-// Section 1 of a keyword file holding the schedule keyword definitions.
+// Section 1 of a keyword file holding the bundled keyword definitions, so the mappers
+// of every area that MapReturn calls find their groups.
 inline std::string ScheduleDefinitionSection() {
-  const std::string path = std::string(QV_SOURCE_DIR) + "/data/keywords/schedules.tsv";
+  const std::string path = std::string(QV_SOURCE_DIR) + "/data/t2-keywords.tsv";
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();

@@ -1,13 +1,12 @@
 // Test support for the mappers of related corporations, coded line items, described
-// amounts, return information and named entries: a store over the keyword fragment
-// data/keywords/schedules2.tsv, a client loaded from fields by number, and the store's
+// amounts, return information and named entries: a store over the bundled keyword
+// definitions (data/t2-keywords.tsv), a client loaded from fields by number, and the store's
 // instances and Cells as short texts that a test compares in order.
 #ifndef TESTS_MAPPING_SCHEDULES2_FIXTURE_H
 #define TESTS_MAPPING_SCHEDULES2_FIXTURE_H
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -21,22 +20,6 @@
 #include "support/field_file.h"
 #include "support/kw_defs.h"
 
-// The fragment's definitions, header and comment lines left out for MakeTestDefs.
-inline std::unique_ptr<TestDefs> Schedules2Defs() {
-  std::ifstream in(std::string(QV_SOURCE_DIR) + "/data/keywords/schedules2.tsv");
-  std::string line, lines;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (header) {
-      header = false;
-      continue;
-    }
-    if (!line.empty() && line[0] != '#') lines += line + "\n";
-  }
-  EXPECT_FALSE(lines.empty()) << "data/keywords/schedules2.tsv is missing or empty";
-  return MakeTestDefs(lines);
-}
-
 // Keys whose second slot is a number (a line number or a jurisdiction value set's
 // number2) rather than a text.
 inline const std::set<int>& NumberKeys() {
@@ -46,7 +29,7 @@ inline const std::set<int>& NumberKeys() {
 
 class Schedules2Test : public testing::Test {
  protected:
-  Schedules2Test() : m_defs(Schedules2Defs()), m_store(*m_defs->defs) {}
+  Schedules2Test() : m_defs(BundledDefs()), m_store(*m_defs->defs) {}
   void TearDown() override { ReleaseLoader(); }
 
   // Loads one client of the format and sets the given jurisdiction flags.

@@ -1,11 +1,12 @@
 // One client through the mappers of coded line items, related corporations, return
 // information and described amounts in the dispatcher's order, serialized over the
-// keyword fragment and compared with record bytes written by hand.
+// bundled keyword definitions and compared with record bytes written by hand.
 #include <string>
 
 #include "mapping/schedules.h"
 #include "mapping/schedules2_fixture.h"
 #include "record/kw_record.h"
+#include "support/stdio_redirect.h"
 
 namespace {
 
@@ -59,6 +60,31 @@ TEST_F(Schedules2RecordTest, RecordBytesOfTheScheduleGroups) {
       // 26596 instance 4, the first entry; the nine with only their group cell are dropped
       Begin("26596") + Entry("\xE4\x67", "4") + Entry("\x04\x6A", "First") +
       Entry("\xB9\x6A", "") + Entry("\x14\x6E", "7^ 3") + End();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.m_pData), record.m_nLen), expected);
+}
+
+// The rate table of a named entry heads group 28806 of its own, so it is listed there as
+// well as nested under its Cell 28806 in the 20890 instance; that Cell, of another group
+// than 20890, is logged and written with an empty text (which rate was taken still shows
+// in the table's key, 28810 for the first).
+TEST_F(Schedules2RecordTest, NamedEntryRateTableIsNestedAndListedUnderItsGroup) {
+  // TP2 writes the rates as the complementary fraction: 0.75 reads as 25.
+  Load(CONV_TP2, {{1295, "Alpha"}, {1305, "0.75"}, {1315, "0.25"}, {1325, "ID-1"}});
+  Map20890(&m_store);
+  KwRecord record(m_store, *m_defs->defs);
+  StdoutCapture capture;
+  ASSERT_TRUE(record.Serialize());
+  std::string log = capture.End();
+  EXPECT_NE(log.find("Cf kw 28806 does not belong in group 28806"), std::string::npos) << log;
+
+  const std::string rate = Entry("\x8A\x70", "25.0 ID-1");  // 28810: float 25, its text
+  const std::string expected =
+      // 20890 instance 23: group cell 11, the rate Cell and its table, name, ordinal 1
+      Begin("20890") + Entry("\x9A\x51", "11") + Entry("\x86\x70", "") +
+      Entry(kNestBegin, "20890") + rate + Entry(kNestEnd, "") + Entry("\x87\x70", "Alpha") +
+      Entry("\x8D\x70", "1") + End() +
+      // 28806 instance 471: the same table, without a header
+      Begin("28806") + rate + End();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.m_pData), record.m_nLen), expected);
 }
 

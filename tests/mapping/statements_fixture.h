@@ -1,17 +1,16 @@
 // Test support for the record-22 mappers: a loaded client built by field number, a store
-// over the keyword definitions of data/keywords/statements.tsv (or a handful of others),
+// over the bundled keyword definitions of data/t2-keywords.tsv (or a handful of others),
 // and the store's Cells as plain tuples.
 #ifndef TESTS_MAPPING_STATEMENTS_FIXTURE_H
 #define TESTS_MAPPING_STATEMENTS_FIXTURE_H
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "extract/loader.h"
@@ -22,16 +21,6 @@
 
 using CellList = std::vector<std::tuple<int, int, int>>;  // (key, value1, value2)
 using JCellList = std::vector<std::tuple<int, int, int>>; // (jur, value1, value2)
-
-// The definition lines of the fragment, header left out (MakeTestDefs adds its own).
-inline std::string StatementDefinitionLines() {
-  std::ifstream in(std::string(QV_SOURCE_DIR) + "/data/keywords/statements.tsv");
-  std::string line, lines;
-  std::getline(in, line);  // the header
-  while (std::getline(in, line))
-    if (!line.empty() && line[0] != '#') lines += line + "\n";
-  return lines;
-}
 
 inline CellList CellsOf(const Column* column) {
   CellList list;
@@ -64,10 +53,14 @@ class StatementsTest : public testing::Test {
     ASSERT_GT(LoadClient(), 0);
     for (unsigned jur : flags) SetJurisdictionFlag(jur);
   }
-  // A fresh store over the given definition lines (the fragment's by default).
-  TableMgr& Store(const std::string& lines = StatementDefinitionLines()) {
+  // A fresh store over the bundled definitions.
+  TableMgr& Store() { return StoreOver(BundledDefs()); }
+  // A fresh store over a few hand-made definition lines.
+  TableMgr& Store(const std::string& lines) { return StoreOver(MakeTestDefs(lines)); }
+
+  TableMgr& StoreOver(std::unique_ptr<TestDefs> defs) {
     m_store.reset();
-    m_defs = MakeTestDefs(lines);
+    m_defs = std::move(defs);
     m_store = std::make_unique<TableMgr>(*m_defs->defs);
     return *m_store;
   }

@@ -10,7 +10,6 @@
 #include "qvrflat/qvrflat.h"
 #include "qvrxfrt2.h"
 #include "support/extraction_file.h"
-#include "support/stdio_redirect.h"
 
 namespace {
 
@@ -53,15 +52,18 @@ TEST(TransferRecord23, HoldsTheSchedulesOfTheClient) {
       ExtractionByField(CONV_TP2, {{{2241, "Test Corp"}, {2385, "31-12-2023"}, {1282, "250"},
                                     {1342, "8"}}}));
   ASSERT_EQ(QvHost_Open(dbPath.c_str()), 0);
-  {
-    StdoutCapture quiet;  // identification keywords this fragment lacks are logged
-    EXPECT_EQ(Xfer_T2(0, path.c_str(), kwPath.data(), "", "", 0, 0, 0, 0, 0, 1), 0);
-  }
+  EXPECT_EQ(Xfer_T2(0, path.c_str(), kwPath.data(), "", "", 0, 0, 0, 0, 0, 1), 0);
+  // A host ends each client's writes; closing without it keeps nothing of the client.
+  EXPECT_EQ(QvHost_EndClient(), 0);
   QvHost_Close();
 
-  // The balance instance 20710 holds only its code and is left out of the record.
+  // The balance instance 20710 holds only its code and is left out of the record. The
+  // return information 21805 is always written: the year end, the type answer 20675 (an
+  // empty type reads as 1) and no 21810 entry, its amount being 0.
   const std::string schedules = Item(20010, "31-12-2024") + Item(9998, "21490") +
                                 Item(21490, "50") + Item(21510, "8^ 2") + Item(9999, "") +
+                                Item(9998, "21805") + Item(21805, "2") +
+                                Item(20670, "31-12-2023") + Item(20675, "1") + Item(9999, "") +
                                 Item(27741, "250^");
   std::string record = MemberRecord(dbPath, 2023, 23);
   ASSERT_GT(record.size(), 20u);
