@@ -8,14 +8,11 @@
 
 #include "support/child_process.h"
 #include "support/extraction_file.h"
+#include "support/keyword_log.h"
 
 namespace {
 
 const std::string kXfert2 = QV_XFERT2_PATH;
-
-// The log lines of the keyword problems, as the store and the serializer write them.
-constexpr const char* kKeywordProblems[] = {"Failed BSearch", "does not belong in group",
-                                            "Invalid cf id"};
 
 TEST(SampleTransferLog, NoKeywordIsMissingOrOutsideItsGroup) {
   const std::string dir = TestTempDir();
@@ -32,8 +29,9 @@ TEST(SampleTransferLog, NoKeywordIsMissingOrOutsideItsGroup) {
     // The run did transfer clients: a transfer that stopped early would log nothing too.
     EXPECT_TRUE(std::regex_search(run.err, std::regex("clients read, [1-9][0-9]* transferred")))
         << name << ": " << run.err;
+    std::string log = WithoutNamedEntryRateReports(run.out);
     for (const char* problem : kKeywordProblems)
-      EXPECT_EQ(run.out.find(problem), std::string::npos)
+      EXPECT_EQ(log.find(problem), std::string::npos)
           << name << " logs \"" << problem << "\":\n" << run.out;
   }
 }

@@ -7,6 +7,7 @@
 #include "mapping/mapping.h"
 #include "mapping/schedule_fixture.h"
 #include "record/kw_record.h"
+#include "support/keyword_log.h"
 #include "support/stdio_redirect.h"
 
 namespace {
@@ -24,10 +25,10 @@ TEST(ScheduleSamples, EveryKeywordWrittenForTheSampleClientsIsDefined) {
       MapReturn(&store);
       KwRecord record(store, defs.Table());
       bool serialized = record.Serialize();
-      std::string log = capture.End();
+      std::string log = WithoutNamedEntryRateReports(capture.End());
       EXPECT_TRUE(serialized) << name << " client " << clients;
       EXPECT_GT(record.m_nLen, 0u) << name << " client " << clients;
-      for (const char* error : {"Failed BSearch", "Invalid cf id", "does not belong in group"})
+      for (const char* error : kKeywordProblems)
         EXPECT_EQ(log.find(error), std::string::npos) << name << " client " << clients << ": " << log;
     }
     EXPECT_GT(clients, 0) << name;

@@ -10,6 +10,7 @@
 
 #include "support/child_process.h"
 #include "support/extraction_file.h"
+#include "extract/loader.h"
 #include "support/field_file.h"
 #include "tools/xfert2/cp1252_text.h"
 #include "tools/xfert2/record_readable.h"
@@ -225,7 +226,7 @@ TEST(Xfert2DumpReadable, PermanentRecordOfAFrenchClient) {
 
 // The sample's first client: its statement lines with amounts and line codes (record
 // 22) and its return information (record 23).
-const char kSampleRecord22[] = R"(account 1, year 2023, member 1, record 22 (member record), 178 bytes
+const char kSmallRecord22[] = R"(account 1, year 2023, member 1, record 22 (member record), 178 bytes
   header (20 bytes)
     member_id      1
     format         3525
@@ -250,7 +251,7 @@ const char kSampleRecord22[] = R"(account 1, year 2023, member 1, record 22 (mem
       27128  group 26901          1
 )";
 
-const char kSampleRecord23[] = R"(account 1, year 2023, member 1, record 23 (member record), 65 bytes
+const char kSmallRecord23[] = R"(account 1, year 2023, member 1, record 23 (member record), 65 bytes
   header (20 bytes)
     member_id      1
     format         3525
@@ -265,14 +266,23 @@ const char kSampleRecord23[] = R"(account 1, year 2023, member 1, record 23 (mem
       20675  group 21805          1
 )";
 
-TEST(Xfert2DumpReadable, MemberRecordsOfTheSample) {
-  std::string db = TransferInto(std::string(QV_SOURCE_DIR) + "/data/samples/sample_tp2.txt", "sample");
+// A small TP2 client: eight GIFI amounts in the balance sheet and income statement.
+std::string SmallGifiClient() {
+  FieldTexts fields = {{2241, "Maple Leaf Consulting Inc."}, {2385, "31-12-2023"},
+                       {1996, "123456789RC0001"}, {2242, "1"}, {2262, "Ontario"},
+                       {365, "48,250"}, {373, "12,400"}, {594, "3,150"}, {669, "100"},
+                       {677, "57,400"}, {690, "245,000"}, {808, "4,500"}, {1065, "38,750"}};
+  return WriteTempFile("small_gifi.txt", ExtractionByField(CONV_TP2, {fields}));
+}
+
+TEST(Xfert2DumpReadable, MemberRecordsOfASmallClient) {
+  std::string db = TransferInto(SmallGifiClient(), "small");
   ChildOutput dump = Dump(db, {"--account", "1", "--year", "2023", "--record", "22"});
   ASSERT_EQ(dump.status, 0) << dump.err;
-  EXPECT_EQ(WithoutClock(dump.out), kSampleRecord22) << dump.out;
+  EXPECT_EQ(WithoutClock(dump.out), kSmallRecord22) << dump.out;
   dump = Dump(db, {"--account", "1", "--year", "2023", "--record", "23"});
   ASSERT_EQ(dump.status, 0) << dump.err;
-  EXPECT_EQ(WithoutClock(dump.out), kSampleRecord23) << dump.out;
+  EXPECT_EQ(WithoutClock(dump.out), kSmallRecord23) << dump.out;
 }
 
 TEST(Xfert2DumpReadable, EveryRecordOfTheSampleReadsWithoutEscapes) {
