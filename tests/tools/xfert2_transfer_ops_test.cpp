@@ -329,6 +329,26 @@ TEST(Xfert2ExitStatus, EachWayARunEndsHasItsStatus) {
   // 130 after Ctrl-C: Xfert2Resume and Xfert2Cancel.
 }
 
+TEST(Xfert2ExitStatus, HelpAndTheCliPageListTheSameStatuses) {
+  ChildOutput help = RunChild({kXfert2, "--help"});
+  ASSERT_EQ(help.status, 0);
+  ChildOutput transferHelp = RunChild({kXfert2, "transfer", "--help"});
+  ASSERT_EQ(transferHelp.status, 0);
+  std::string page = ReadWholeFile(std::string(QV_SOURCE_DIR) + "/docs/cli.md");
+  ASSERT_NE(page, "");
+  for (const char* option : {"--report", "--report-json", "--dry-run", "--quiet", "--verbose", "--log",
+                             "--sync", "--resume", "--again"}) {
+    EXPECT_NE(transferHelp.out.find(option), std::string::npos) << option;
+    EXPECT_NE(page.find(std::string("`") + option), std::string::npos) << option;
+  }
+  for (int status : {0, 1, 2, 4, 5, 130}) {
+    std::regex line("\n  " + std::to_string(status) + " +[a-z]");
+    EXPECT_TRUE(std::regex_search(help.out, line)) << status << ":\n" << help.out;
+    EXPECT_TRUE(std::regex_search(transferHelp.out, line)) << status;
+    EXPECT_NE(page.find("\n| " + std::to_string(status) + " | "), std::string::npos) << status;
+  }
+}
+
 TEST(Xfert2BadFiles, EachEndsWithAMessageAndADefinedStatus) {
   std::string dir = TestTempDir();
   std::string sample = SamplePath("sample_tp2.txt");
