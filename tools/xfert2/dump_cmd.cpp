@@ -28,8 +28,10 @@ constexpr char kSelectRecords[] =
     " ORDER BY account, year, record, member_id";
 
 int ReportError(const std::string& dbPath, sqlite3* db) {
-  std::fprintf(stderr, "xfert2: cannot read the records of %s: %s\n", dbPath.c_str(),
-               db ? sqlite3_errmsg(db) : "out of memory");
+  std::fprintf(stderr,
+               "xfert2: cannot read the records of %s: %s; check the path given with --db and "
+               "that the file is a client database written by xfert2 transfer.\n",
+               dbPath.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
   return kExitFailure;
 }
 
@@ -83,7 +85,10 @@ int RunDump(const DumpOptions& options) {
   }
   if (rc != SQLITE_DONE) return ReportError(options.db, db.get());
   if (options.json) std::printf("%s\n", all.dump(2).c_str());
-  if (shown == 0) std::fprintf(stderr, "xfert2: no stored record matches in %s\n", options.db.c_str());
+  if (shown == 0) std::fprintf(stderr,
+                              "xfert2: no stored record matches in %s; drop or change --account, "
+                              "--year or --record to see more.\n",
+                              options.db.c_str());
   return 0;
 }
 
