@@ -21,7 +21,7 @@ constexpr int kExitCancelled = 130;      // cancelled with Ctrl-C after a whole 
 struct TransferOptions {
   std::string extraction;         // extraction file to read
   std::string db = "clients.db";  // client database, created when missing
-  std::string keywords;           // keyword file (a missing one loads empty definitions)
+  std::string keywords;           // keyword file; a missing or unreadable one stops the run
   long firstAccount = 1;          // lowest account number the user allows
   std::string reportCsv;          // --report: one CSV row per client read ("" for none)
   std::string reportJson;         // --report-json: one JSON line per client read
