@@ -22,6 +22,7 @@
 #include "support/extraction_file.h"
 #include "support/fault_run.h"
 #include "support/field_file.h"
+#include "sha256.h"
 
 namespace {
 
@@ -135,6 +136,15 @@ TEST(Xfert2Report, OneRowPerClientReadInCsvAndJsonLines) {
   EXPECT_EQ(nlohmann::json::parse(objects[2])["reason"], "no name");
   // Nothing of xfert2's own reaches standard output.
   EXPECT_EQ(run.out.find("xfert2"), std::string::npos) << run.out;
+
+  ChildOutput verbose = RunChild(Transfer(file, TestTempDir() + "/three_v.db", {"--verbose"}));
+  ASSERT_EQ(verbose.status, 0) << verbose.err;
+  EXPECT_NE(verbose.err.find("xfert2: client 2 (line " + std::to_string(first[1]) + ") of " + file +
+                             " not transferred: year-end date 31-12-1985: year 1985 is not transferred\n"),
+            std::string::npos) << verbose.err;
+  EXPECT_NE(verbose.err.find("xfert2: client 1 (line " + std::to_string(first[0]) + ") of " + file +
+                             ": account 1, "),
+            std::string::npos) << verbose.err;
 }
 
 TEST(Xfert2DryRun, MapsEverythingAndLeavesNoFileBehind) {
@@ -264,6 +274,28 @@ TEST(Xfert2Resume, AfterACancelTransfersExactlyTheRest) {
     EXPECT_EQ(a[2], b[2]) << "client " << a[0];
     EXPECT_EQ(a[4], b[4]) << "client " << a[0];
   }
+}
+
+TEST(Xfert2Resume, RefusesACopyWhoseLineEndsWouldJoinClients) {
+  // Client 2's separator ends CR LF and client 3 starts with an empty CR line; without
+  // client 2, that CR would become the partner of client 1's LF separator and client 3
+  // would lose a line.
+  std::string bytes = "#{TP2 V2024\na\n#####\nb\n#####\r\n\rc\n#####\n";
+  std::string file = WriteTempFile("joined.txt", bytes);
+  std::string db = TestTempDir() + "/joined.db";
+  ASSERT_EQ(RunChild(Transfer(SamplePath("sample_ct2.txt"), db)).status, 0);
+  sqlite3* conn = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &conn), SQLITE_OK);
+  std::string sql = "INSERT INTO xfert2_transferred(file_sha256, position, transferred) VALUES ('" +
+                    xfert2::Sha256Hex(bytes) + "', 2, 0)";
+  EXPECT_EQ(sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(conn);
+  sqlite3_close(conn);
+
+  ChildOutput run = RunChild(Transfer(file, db, {"--resume"}));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("xfert2: cannot leave the clients already transferred out of " + file),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--again"), std::string::npos) << run.err;
 }
 
 TEST(Xfert2Log, LibraryLogLinesGoToTheLogFile) {
