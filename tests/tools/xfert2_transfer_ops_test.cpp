@@ -337,6 +337,7 @@ TEST(Xfert2ExitStatus, EachWayARunEndsHasItsStatus) {
       {"fatal in the file", Transfer(WriteTempFile("nohead.txt", "x\n#####\n"), dir + "/s1.db"), 1,
        "xfert2: the transfer library stopped reading " + dir + "/nohead.txt"},
       {"usage", {kXfert2, "transfer", sample, "--sync", "sometimes"}, 2, "Run with --help"},
+      {"no database file", Transfer(sample, ":memory:"), 2, "use --dry-run"},
       {"version", Transfer(WriteTempFile("v2023.txt", "#{TP2 V2023\nx\n#####\n"), dir + "/s4.db"), 4,
        "xfert2: " + dir + "/v2023.txt was made for another version"},
       {"database", Transfer(sample, dir + "/missing/dir/s5.db"), 5,

@@ -201,6 +201,14 @@ int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
 int RunTransfer(const TransferOptions& options) {
   // Before any output, so an interrupt is never lost between the first line and the run.
   InstallCancelHandler();
+  if (options.db == kMemoryDatabase) {
+    // SQLite would take it for a private in-memory database: a run that stores nothing.
+    std::fprintf(stderr,
+                 "xfert2: --db %s names no database file; use --dry-run to run without storing "
+                 "anything, or name a database file. Nothing was transferred.\n",
+                 kMemoryDatabase);
+    return kExitUsage;
+  }
   if (!options.logPath.empty() && !RedirectLog(options.logPath)) return kExitUsage;
 
   TransferRun run;
