@@ -18,12 +18,17 @@ sqlite3* g_pDb = nullptr;              // the open connection, null when closed
 bool g_syncFull = false;               // fsync at every commit, not only at checkpoints
 constexpr int BUSY_TIMEOUT_MS = 5000;  // wait for another connection's lock this long
 
+// The in-memory database of a dry run, which has no file to keep a write-ahead log in.
+constexpr char kMemoryPath[] = ":memory:";
+
 // journal_mode answers with the mode in force, which is not wal when the file cannot
-// have one (a read-only directory, an in-memory database).
+// have one (a read-only directory, an in-memory database). Only ":memory:" itself may
+// run without it: nothing of it outlives the process anyway.
 bool SetWalMode(const char* path) {
   SqlStatement mode("PRAGMA journal_mode=WAL");
   if (!mode.StepRow()) return false;
   if (std::strcmp(mode.ColumnText(0), "wal") == 0) return true;
+  if (std::strcmp(path, kMemoryPath) == 0 && std::strcmp(mode.ColumnText(0), "memory") == 0) return true;
   std::fprintf(stderr, "qvrflat: %s: journal mode is %s, not wal\n", path, mode.ColumnText(0));
   return false;
 }

@@ -4,6 +4,7 @@
 
 #include "qvrflat/host_db.h"
 #include "qvrflat/qvrflat.h"
+#include "qvrflat/sql_statement.h"
 #include "qvrflat/write_scope.h"
 
 CQvDb* g_pCQvDb = nullptr;
@@ -43,3 +44,14 @@ extern "C" void QvHost_Close(void) {
 extern "C" int QvHost_EndClient(void) { return EndWrites(); }
 
 extern "C" void QvHost_SetSyncFull(int on) { SetHostDbSyncFull(on != 0); }
+
+extern "C" int QvHost_ExecInClient(const char* sql) {
+  if (sql == nullptr) return 1;
+  WriteScope scope;
+  if (!scope.Ok()) return 1;
+  if (!ExecSql(sql)) {
+    scope.Fail();
+    return 1;
+  }
+  return scope.Commit() ? 0 : 1;
+}

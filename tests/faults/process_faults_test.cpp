@@ -122,7 +122,11 @@ TEST(ProcessFaults, LockedDatabaseWaitsThenStopsWithNothingHalfWritten) {
   ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   Clock::time_point start = Clock::now();
-  ChildOutput locked = RunChild(TransferArgs(file, db));
+  // --again: the file is already in the database, and a plain run would be refused
+  // before it ever reached the lock.
+  std::vector<std::string> again = TransferArgs(file, db);
+  again.push_back("--again");
+  ChildOutput locked = RunChild(again);
   double waited = std::chrono::duration<double>(Clock::now() - start).count();
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);

@@ -168,9 +168,9 @@ TEST(Xfert2Transfer, RefusesWhenTheClientsDoNotFitBelowTheLargestAccount) {
     std::string db = TestTempDir() + "/full" + std::to_string(++n) + ".db";
     MakeDatabaseWithAccount(db, c.highest);
     ChildOutput run = RunChild({kXfert2, "transfer", SamplePath("sample_tp2.txt"), "--db", db});
-    EXPECT_EQ(run.status, 1) << "highest " << c.highest;
+    EXPECT_EQ(run.status, 5) << "highest " << c.highest;
     EXPECT_NE(run.err.find("xfert2: no room for 4 new account numbers from " + std::string(c.first) +
-                           " in " + db + " (the largest is 2147483647)\n"),
+                           " in " + db + " (the largest is 2147483647); transfer into a new database"),
               std::string::npos) << run.err;
     EXPECT_FALSE(ParseSummary(run.err).found) << run.err;
     EXPECT_EQ(run.out, "") << "the transfer ran";
@@ -180,7 +180,7 @@ TEST(Xfert2Transfer, RefusesWhenTheClientsDoNotFitBelowTheLargestAccount) {
 TEST(Xfert2Transfer, UnreadableDatabaseFails) {
   std::string db = TestTempDir() + "/no/such/dir/clients.db";
   ChildOutput run = RunChild({kXfert2, "transfer", SamplePath("sample_tp2.txt"), "--db", db});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 5);
   EXPECT_NE(run.err.find("xfert2: cannot open the client database " + db), std::string::npos)
       << run.err;
 }
@@ -295,7 +295,7 @@ TEST(Xfert2Cancel, InterruptStopsTheRunAfterTheCurrentClient) {
   err += ReadUntilClosed(pipeFds[0]);
   close(pipeFds[0]);
 
-  EXPECT_EQ(WaitChild(pid), 0) << err.substr(err.size() > 2000 ? err.size() - 2000 : 0);
+  EXPECT_EQ(WaitChild(pid), 130) << err.substr(err.size() > 2000 ? err.size() - 2000 : 0);
   EXPECT_NE(err.find("xfert2: cancelling after the current client"), std::string::npos);
   Summary summary = ParseSummary(err);
   ASSERT_TRUE(summary.found);

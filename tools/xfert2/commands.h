@@ -7,20 +7,37 @@
 
 namespace xfert2 {
 
-// Exit statuses besides 0 and CLI11's own usage errors.
-constexpr int kExitFailure = 1;          // the database or the run could not be used
+// Exit statuses (xfert2 --help and docs/cli.md list them for the users).
+constexpr int kExitOk = 0;               // every client handled
+constexpr int kExitFailure = 1;          // an input file cannot be used (other commands too)
+constexpr int kExitFile = 1;             // the extraction or keyword file cannot be used, or
+                                         // the library ended the process on a fatal condition
+constexpr int kExitUsage = 2;            // a bad command line, or a run refused as it stands
 constexpr int kExitVersionMismatch = 4;  // the extraction file's version tag does not match
-constexpr int kExitDatabase = 5;         // a client could not be stored; the run stopped
+constexpr int kExitDatabase = 5;         // the database cannot be used or a client could not
+                                         // be stored; the run stopped after the last whole client
+constexpr int kExitCancelled = 130;      // cancelled with Ctrl-C after a whole client
 
 struct TransferOptions {
   std::string extraction;         // extraction file to read
   std::string db = "clients.db";  // client database, created when missing
-  std::string keywords;           // keyword file (a missing one loads empty definitions)
+  std::string keywords;           // keyword file; a missing or unreadable one stops the run
   long firstAccount = 1;          // lowest account number the user allows
+  std::string reportCsv;          // --report: one CSV row per client read ("" for none)
+  std::string reportJson;         // --report-json: one JSON line per client read
+  std::string logPath;            // --log: the library's log lines go here, not to stdout
+  bool dryRun = false;            // map everything into an in-memory database
+  bool quiet = false;             // only messages about problems
+  bool verbose = false;           // one line per client with its first line and reason
+  bool syncFull = false;          // --sync full: every client's commit survives power loss
+  bool resume = false;            // transfer only the clients not yet handled
+  bool again = false;             // transfer every client once more
 };
 
-// Runs one transfer into the database: 0 when the run ended (also after a cancel),
-// kExitVersionMismatch, or kExitFailure when the database cannot be opened or read.
+// Runs one transfer into the database and returns its exit status: kExitOk,
+// kExitFile, kExitUsage (a report or log file that cannot be made, a file already
+// transferred without --resume or --again), kExitVersionMismatch, kExitDatabase or
+// kExitCancelled.
 int RunTransfer(const TransferOptions& options);
 
 // Prints the number of clients the library counts in the file; returns 0.

@@ -75,7 +75,10 @@ int RunDump(const DumpOptions& options) {
   }
   if (rc != SQLITE_DONE) return ReportDumpError(options.db, db.get());
   if (options.json) std::printf("%s\n", all.dump(2).c_str());
-  if (shown == 0) std::fprintf(stderr, "xfert2: no stored record matches in %s\n", options.db.c_str());
+  if (shown == 0) std::fprintf(stderr,
+                              "xfert2: no stored record matches in %s; drop or change --account, "
+                              "--year or --record to see more.\n",
+                              options.db.c_str());
   return 0;
 }
 

@@ -19,8 +19,11 @@ struct StatementFinalizer {
 };
 
 bool ReportError(const std::string& dbPath, sqlite3* db) {
-  std::fprintf(stderr, "xfert2: cannot read the accounts of %s: %s\n", dbPath.c_str(),
-               db ? sqlite3_errmsg(db) : "out of memory");
+  std::fprintf(stderr,
+               "xfert2: cannot read the accounts of %s: %s; check that it is a client database "
+               "and that no other program holds it, then run the transfer again. Nothing was "
+               "transferred.\n",
+               dbPath.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
   return false;
 }
 

@@ -65,13 +65,18 @@ bool CheckGroups(const std::vector<KwDef>& defs, const std::string& text, const 
 int RunKeywordsBuild(const std::string& defsPath, const std::string& outPath) {
   std::string text;
   if (!ReadTextFile(defsPath, &text)) {
-    std::fprintf(stderr, "xfert2: cannot read %s: %s\n", defsPath.c_str(), std::strerror(errno));
+    std::fprintf(stderr,
+                 "xfert2: cannot read the keyword definitions %s: %s; check the path and that "
+                 "you may read it. No keyword file was written.\n",
+                 defsPath.c_str(), std::strerror(errno));
     return kExitFailure;
   }
   std::vector<KwDef> defs;
   std::string error;
   if (!ParseKeywordTsv(text, defsPath, &defs, &error) || !CheckGroups(defs, text, defsPath, &error)) {
     std::fprintf(stderr, "xfert2: %s\n", error.c_str());
+    std::fprintf(stderr, "xfert2: correct that line of %s and build again; no keyword file was written.\n",
+                 defsPath.c_str());
     return kExitFailure;
   }
   // The writer goes through a temporary file and a rename: a failed build never leaves
@@ -79,23 +84,41 @@ int RunKeywordsBuild(const std::string& defsPath, const std::string& outPath) {
   std::vector<KwFileSection> sections = {{kKeywordSet, KWDEF_SECTION, KeywordSectionBytes(defs)}};
   if (!WriteKeywordFile(outPath.c_str(), sections)) {
     std::fprintf(stderr, "xfert2: cannot write the keyword file %s\n", outPath.c_str());
+    std::fprintf(stderr,
+                 "xfert2: check that its directory exists, that you may write there and that "
+                 "the disk has room; an earlier %s is left as it was.\n",
+                 outPath.c_str());
     return kExitFailure;
   }
   std::fprintf(stderr, "xfert2: %zu keyword definitions written to %s\n", defs.size(), outPath.c_str());
   return 0;
 }
 
+namespace {
+
+// What to do about a keyword file that cannot be listed.
+void RebuildAdvice(const std::string& kwPath) {
+  std::fprintf(stderr,
+               "xfert2: build %s again from its definitions with xfert2 keywords build, or "
+               "name another keyword file.\n",
+               kwPath.c_str());
+}
+
+}  // namespace
+
 int RunKeywordsList(const std::string& kwPath) {
   SysFileIn file;
   if (!file.Init(kwPath.c_str(), kKeywordSet, 0, 0, 0) || !file.OpenSectionRead(KWDEF_SECTION)) {
     std::fprintf(stderr, "xfert2: %s is not a keyword file with definitions (set %s, section %u)\n",
                  kwPath.c_str(), kKeywordSet, KWDEF_SECTION);
+    RebuildAdvice(kwPath);
     return kExitFailure;
   }
   unsigned char countBytes[KWDEF_COUNT_SIZE];
   if (!file.Read(countBytes, sizeof countBytes)) {
     std::fprintf(stderr, "xfert2: %s: the definitions section is shorter than its count\n",
                  kwPath.c_str());
+    RebuildAdvice(kwPath);
     return kExitFailure;
   }
   unsigned count = GetU16(countBytes);
@@ -107,6 +130,7 @@ int RunKeywordsList(const std::string& kwPath) {
       !DecodeKeywordSection(section, &defs, &error)) {
     std::fprintf(stderr, "xfert2: %s: the definitions section holds fewer than its %u entries\n",
                  kwPath.c_str(), count);
+    RebuildAdvice(kwPath);
     return kExitFailure;
   }
   std::string tsv = FormatKeywordTsv(defs);

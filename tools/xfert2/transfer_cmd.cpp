@@ -1,123 +1,199 @@
-// xfert2 transfer: opens the client database, works out the first new account number,
-// runs Xfer_T2 with a progress callback and Ctrl-C cancelling, and sums the run up with
-// the list of the clients transferred.
+// xfert2 transfer: checks the input files, decides from the ledger which clients are
+// left to transfer, opens the client database (or an in-memory one for --dry-run),
+// runs the library and sums the run up with an exit status that says how it ended.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cancel.h"
 #include "commands.h"
 #include "first_account.h"
-#include "progress.h"
+#include "ledger.h"
 #include "qvrflat/qvrflat.h"
-#include "qvrxfrt2.h"
+#include "sha256.h"
+#include "transfer_inputs.h"
+#include "transfer_run.h"
 #include "transferred_list.h"
 
 namespace xfert2 {
 
 namespace {
 
-// Progress codes of the library's callback.
-constexpr int kCodeStepWritten = 10;
-constexpr int kCodeTransferred = 11;
-constexpr int kCodeNotTransferred = 12;
-constexpr int kCancel = -1;
+constexpr char kMemoryDatabase[] = ":memory:";
 
-struct TransferRun {
-  ProgressView view;        // what standard error shows
-  int transferred = 0;      // code-11 reports
-  int notTransferred = 0;   // code-12 reports
-  bool cancelled = false;   // the callback asked the library to stop
-  bool dbFailed = false;    // a client's writes could not be stored; the run stopped
-  int failedClient = 0;     // position in the file of that client (from 1)
-  std::vector<std::string> transferredTexts;  // the code-11 texts, "%d %s", in order
-};
+// Sends the library's log (standard output) into the --log file.
+bool RedirectLog(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    std::fprintf(stderr,
+                 "xfert2: cannot create the log file %s: %s; name a file in a directory you "
+                 "can write to. Nothing was transferred.\n",
+                 path.c_str(), std::strerror(errno));
+    return false;
+  }
+  std::fflush(stdout);
+  bool ok = dup2(fd, STDOUT_FILENO) >= 0;
+  close(fd);
+  return ok;
+}
 
-int OnProgress(void* context, int code, char* text) {
-  TransferRun* run = static_cast<TransferRun*>(context);
-  if (code == kCodeStepWritten) {
-    // A cancel raised here would make the library skip this client's code-11 report,
-    // so a pending cancel waits for the client's own report below.
-    ProgressTick(&run->view);
-    return 0;
-  }
-  if (code != kCodeTransferred && code != kCodeNotTransferred) return 0;
-  // The client's writes become durable here, before it is counted as transferred. When
-  // they cannot be stored the run stops, so no later client is reported over a gap.
-  if (QvHost_EndClient() != 0) {
-    run->dbFailed = true;
-    run->failedClient = run->transferred + run->notTransferred + 1;
-    return kCancel;
-  }
-  if (code == kCodeTransferred) {
-    ++run->transferred;
-    run->transferredTexts.push_back(text ? text : "");
-  } else {
-    ++run->notTransferred;
-  }
-  ProgressClient(&run->view, code == kCodeTransferred, text);
-  if (!CancelRequested()) return 0;
-  run->cancelled = true;
-  return kCancel;
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
 }
 
 // The first account number to hand out to `clients` new clients, or -1 after a message.
 long FirstNewAccount(const TransferOptions& options, int clients) {
   int64_t highest = 0;
-  if (!ReadHighestAccount(options.db, &highest)) return -1;
+  // A dry run reads the real database when there is one, so it hands out the numbers
+  // the real run would; it never creates it.
+  bool readDb = !options.dryRun || FileExists(options.db);
+  if (readDb && !ReadHighestAccount(options.db, &highest)) return -1;
   int64_t first = LowestNewAccount(options.firstAccount, highest);
   if (AccountsFit(first, clients)) return static_cast<long>(first);
   // Numbers past the 32-bit range would wrap onto other clients' accounts.
-  std::fprintf(stderr, "xfert2: no room for %d new account numbers from %lld in %s (the largest is %d)\n",
+  std::fprintf(stderr,
+               "xfert2: no room for %d new account numbers from %lld in %s (the largest is %d); "
+               "transfer into a new database with --db. Nothing was transferred.\n",
                clients, static_cast<long long>(first), options.db.c_str(), INT32_MAX);
   return -1;
 }
 
-int RunWithDatabase(const TransferOptions& options) {
-  int total = XferT2_GetClientCount(options.extraction.c_str());
-  long first = FirstNewAccount(options, total);
-  if (first < 0) return kExitFailure;
-  if (access(options.keywords.c_str(), R_OK) != 0)
-    std::fprintf(stderr, "xfert2: keyword file %s not found; keyword definitions are empty\n",
-                 options.keywords.c_str());
-  std::fprintf(stderr, "xfert2: %d clients in %s, database %s, first new account %ld\n", total,
-               options.extraction.c_str(), options.db.c_str(), first);
+// The first line of the file, for the version-mismatch message.
+std::string HeaderLine(const std::string& bytes) {
+  std::string header = bytes.substr(0, bytes.find_first_of("\r\n"));
+  return header.size() > 80 ? header.substr(0, 80) : header;
+}
 
-  TransferRun run;
-  ProgressBegin(&run.view, total, isatty(STDERR_FILENO) == 1);
-  XferT2_SetCallBack(1, &run, OnProgress);
-  // Xfer_T2 takes the keyword path as a writable text.
-  std::vector<char> keywords(options.keywords.begin(), options.keywords.end());
-  keywords.push_back('\0');
-  int result = Xfer_T2(0, options.extraction.c_str(), keywords.data(), "", "", 0, 0, 0, 0, 0, first);
-  XferT2_SetCallBack(1, nullptr, nullptr);
-  ProgressEnd(&run.view);
-  std::fflush(stdout);
+// True when the library will read the copy's clients as the same blocks: joining two
+// kept ranges could pair a lone CR with a following LF (or the reverse) into one line
+// end and so drop a line of the next client.
+bool CopyKeepsClients(const std::string& copy, const std::vector<ClientBlock>& blocks,
+                      const std::vector<int>& positions) {
+  std::vector<ClientBlock> seen = SplitClientBlocks(copy);
+  if (seen.size() != positions.size()) return false;
+  for (size_t i = 0; i < seen.size(); ++i)
+    if (seen[i].dataLines != blocks[positions[i] - 1].dataLines) return false;
+  return true;
+}
 
-  if (result == kExitVersionMismatch) return kExitVersionMismatch;  // the message box said why
-  if (result != 0) {
-    std::fprintf(stderr, "xfert2: the transfer ended with result %d\n", result);
-    return kExitFailure;
+// Decides from the ledger which clients this run hands the library. Returns -1 to go
+// on, or the exit status to end with (after a message).
+int PlanClients(const TransferOptions& options, TransferRun* run) {
+  std::map<int, bool> handled;
+  std::string error;
+  bool useLedger = !options.again && (!options.dryRun || options.resume);
+  if (useLedger && !ReadLedger(options.db, run->fileSha256, &handled, &error)) {
+    std::fprintf(stderr,
+                 "xfert2: cannot read which clients of %s are already in the client database "
+                 "%s: %s. Check that it is a client database and that no other program holds "
+                 "it, then run the transfer again.\n",
+                 options.extraction.c_str(), options.db.c_str(), error.c_str());
+    return kExitDatabase;
   }
-  int read = run.transferred + run.notTransferred;
-  std::fputs(FormatTransferredList(run.transferredTexts).c_str(), stderr);
-  if (run.dbFailed) {
+  int total = static_cast<int>(run->blocks.size());
+  if (!handled.empty() && !options.resume) {
+    std::fprintf(stderr,
+                 "xfert2: %s was already transferred into %s (%zu of its %d clients are "
+                 "recorded there, the file known by its SHA-256 %s). Run again with --resume "
+                 "to transfer only the clients not transferred yet, or with --again to "
+                 "transfer every client once more.\n",
+                 options.extraction.c_str(), options.db.c_str(), handled.size(), total,
+                 run->fileSha256.c_str());
+    return kExitUsage;
+  }
+  std::set<int> skipped;
+  for (const ClientBlock& block : run->blocks) {
+    if (handled.count(block.position) != 0)
+      skipped.insert(block.position);
+    else
+      run->positions.push_back(block.position);
+  }
+  run->alreadyDone = static_cast<int>(skipped.size());
+  if (options.resume && run->positions.empty() && total > 0) {
+    std::fprintf(stderr,
+                 "xfert2: every one of the %d clients of %s is already handled in %s; nothing "
+                 "is left to transfer (run with --again to transfer every client once more).\n",
+                 total, options.extraction.c_str(), options.db.c_str());
+    return kExitOk;
+  }
+  if (options.resume && !options.quiet)
+    std::fprintf(stderr, "xfert2: resuming %s: %zu of its %d clients are already handled, %zu left\n",
+                 options.extraction.c_str(), skipped.size(), total, run->positions.size());
+  return -1;
+}
+
+// Ends the run with the list, the summary and the exit status of how it went.
+int Conclude(const TransferOptions& options, TransferRun* run, int total) {
+  if (!options.quiet) std::fputs(FormatTransferredList(run->transferredTexts).c_str(), stderr);
+  if (run->dbFailed) {
     std::fprintf(stderr,
                  "xfert2: the client database %s could not store client %d of %s (see the "
                  "qvrflat message above); every client reported before it is stored whole and "
                  "nothing of client %d is kept. Free disk space or close the program holding "
-                 "the database, then run the transfer again.\n",
-                 options.db.c_str(), run.failedClient, options.extraction.c_str(),
-                 run.failedClient);
+                 "the database, then run the transfer again with --resume.\n",
+                 options.db.c_str(), run->failedPosition, options.extraction.c_str(),
+                 run->failedPosition);
     return kExitDatabase;
   }
-  if (run.cancelled) std::fprintf(stderr, "xfert2: cancelled after %d of %d clients\n", read, total);
-  std::fprintf(stderr, "xfert2: %d clients read, %d transferred, %d not transferred, %.2f seconds\n",
-               read, run.transferred, run.notTransferred, ProgressSeconds(&run.view));
-  return 0;
+  if (run->cancelled)
+    std::fprintf(stderr,
+                 "xfert2: cancelled after %d of %d clients of %s; run the transfer again with "
+                 "--resume to transfer the rest\n",
+                 run->read, total, options.extraction.c_str());
+  if (!options.quiet)
+    std::fprintf(stderr, "xfert2: %d clients read, %d transferred, %d not transferred, %.2f seconds\n",
+                 run->read, run->transferred, run->notTransferred, ProgressSeconds(&run->view));
+  if (options.dryRun && !options.quiet)
+    std::fprintf(stderr, "xfert2: dry run: nothing was written to %s\n", options.db.c_str());
+  return run->cancelled ? kExitCancelled : kExitOk;
+}
+
+int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
+  int total = static_cast<int>(run->blocks.size());
+  if (!options.dryRun && !PrepareLedger(run->fileSha256, options.again)) {
+    std::fprintf(stderr,
+                 "xfert2: cannot record the transfer in the client database %s (see the qvrflat "
+                 "message above). Free disk space or close the program holding it, then run "
+                 "the transfer again. Nothing was transferred.\n",
+                 options.db.c_str());
+    return kExitDatabase;
+  }
+  if (options.dryRun) PrepareLedger(run->fileSha256, false);
+  run->firstAccount = FirstNewAccount(options, total);
+  if (run->firstAccount < 0) return kExitDatabase;
+  if (!options.quiet)
+    std::fprintf(stderr, "xfert2: %d clients in %s, database %s%s, first new account %ld\n", total,
+                 options.extraction.c_str(), options.db.c_str(),
+                 options.dryRun ? " (dry run: in memory, nothing written)" : "", run->firstAccount);
+  if (options.verbose)
+    std::fprintf(stderr, "xfert2: %s has SHA-256 %s; keyword file %s\n", options.extraction.c_str(),
+                 run->fileSha256.c_str(), options.keywords.c_str());
+
+  int result = RunLibrary(run);
+  if (result == kExitVersionMismatch) {
+    std::fprintf(stderr,
+                 "xfert2: %s was made for another version of the transfer (its header reads "
+                 "\"%s\"); make the extraction again with the extraction utility of this "
+                 "version. Nothing was transferred.\n",
+                 options.extraction.c_str(), run->headerLine.c_str());
+    return kExitVersionMismatch;
+  }
+  if (result != 0) {
+    std::fprintf(stderr, "xfert2: the transfer of %s ended with result %d; see the log above\n",
+                 options.extraction.c_str(), result);
+    return kExitFile;
+  }
+  return Conclude(options, run, total);
 }
 
 }  // namespace
@@ -125,12 +201,71 @@ int RunWithDatabase(const TransferOptions& options) {
 int RunTransfer(const TransferOptions& options) {
   // Before any output, so an interrupt is never lost between the first line and the run.
   InstallCancelHandler();
-  if (QvHost_Open(options.db.c_str()) != 0) {
-    std::fprintf(stderr, "xfert2: cannot open the client database %s\n", options.db.c_str());
-    return kExitFailure;
+  if (options.db == kMemoryDatabase) {
+    // SQLite would take it for a private in-memory database: a run that stores nothing.
+    std::fprintf(stderr,
+                 "xfert2: --db %s names no database file; use --dry-run to run without storing "
+                 "anything, or name a database file. Nothing was transferred.\n",
+                 kMemoryDatabase);
+    return kExitUsage;
   }
-  int status = RunWithDatabase(options);
-  QvHost_Close();
+  if (!options.logPath.empty() && !RedirectLog(options.logPath)) return kExitUsage;
+
+  TransferRun run;
+  run.extraction = options.extraction;
+  run.keywords = options.keywords;
+  run.quiet = options.quiet;
+  run.verbose = options.verbose;
+  run.bar = !options.verbose && isatty(STDERR_FILENO) == 1;
+  std::string bytes;
+  if (!ReadExtractionFile(options.extraction, &bytes)) return kExitFile;
+  if (!CheckKeywordFile(options.keywords)) return kExitFile;
+  run.fileSha256 = Sha256Hex(bytes);
+  run.headerLine = HeaderLine(bytes);
+  run.blocks = SplitClientBlocks(bytes);
+
+  int planned = PlanClients(options, &run);
+  if (planned >= 0) return planned;
+
+  // The library reads exactly the bytes hashed, without the clients already handled.
+  std::set<int> dropped;
+  for (const ClientBlock& block : run.blocks) dropped.insert(block.position);
+  for (int position : run.positions) dropped.erase(position);
+  std::string handed = dropped.empty() ? std::move(bytes) : WithoutClients(bytes, run.blocks, dropped);
+  if (!dropped.empty() && !CopyKeepsClients(handed, run.blocks, run.positions)) {
+    std::fprintf(stderr,
+                 "xfert2: cannot leave the clients already transferred out of %s: its mixed "
+                 "line ends would join lines of the remaining clients. Run with --again to "
+                 "transfer every client once more, or convert its line ends first. Nothing was "
+                 "transferred.\n",
+                 options.extraction.c_str());
+    return kExitFile;
+  }
+  int copyFd = PrivateCopy(handed, options.extraction, &run.libraryPath);
+  handed.clear();
+  handed.shrink_to_fit();
+  if (copyFd < 0) return kExitFile;
+
+  if (!OpenClientReport(options.reportCsv, options.reportJson, &run.report)) {
+    close(copyFd);
+    return kExitUsage;
+  }
+  QvHost_SetSyncFull(options.syncFull ? 1 : 0);
+  const char* dbPath = options.dryRun ? kMemoryDatabase : options.db.c_str();
+  int status = kExitDatabase;
+  if (QvHost_Open(dbPath) != 0) {
+    std::fprintf(stderr,
+                 "xfert2: cannot open the client database %s (see the qvrflat message above); "
+                 "check that its directory exists and is writable and that the file is a client "
+                 "database, or name another with --db. Nothing was transferred.\n",
+                 options.db.c_str());
+  } else {
+    status = RunWithDatabase(options, &run);
+    QvHost_Close();
+  }
+  close(copyFd);
+  if (!CloseClientReport(&run.report, options.reportCsv, options.reportJson) && status == kExitOk)
+    status = kExitUsage;
   return status;
 }
 

@@ -1,0 +1,34 @@
+// The client blocks of an extraction file as the library's loader reads them, with the
+// byte range of each, so a copy of the file can leave out the blocks already transferred.
+#ifndef XFERT2_CLIENT_BLOCKS_H
+#define XFERT2_CLIENT_BLOCKS_H
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace xfert2 {
+
+// One client: a block of at least one data line, ended by a "####" separator line or by
+// the end of the file. Blocks without data lines (two separators in a row) are no client.
+struct ClientBlock {
+  int position = 0;        // clients before it + 1
+  long firstLine = 0;      // line number (from 1) of the block's first line in the file
+  unsigned dataLines = 0;  // lines that are neither markers (#{, #[) nor the separator
+  size_t begin = 0;        // offset of the block's first byte
+  size_t end = 0;          // offset just past its separator line and line end
+};
+
+// The clients of the file's bytes, read line by line with the loader's own line rules
+// (the first line is the header; CR, LF, CR LF and LF CR each end one line).
+std::vector<ClientBlock> SplitClientBlocks(const std::string& bytes);
+
+// The file's bytes without the blocks of the given positions: every other byte (the
+// header, marker lines, separators, empty blocks, the other clients) copied as it is.
+std::string WithoutClients(const std::string& bytes, const std::vector<ClientBlock>& blocks,
+                           const std::set<int>& dropped);
+
+}  // namespace xfert2
+
+#endif  // XFERT2_CLIENT_BLOCKS_H

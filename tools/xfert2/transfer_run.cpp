@@ -1,0 +1,162 @@
+// The callback side of a transfer. The library reports each client it read with code 11
+// (transferred) or 12 (not); the n-th report is the n-th client of the file it was
+// handed, whose position in the user's file run->positions gives.
+#include "transfer_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "driver/transfer_test.h"
+#include "extract/fields.h"
+#include "ledger.h"
+#include "qvrflat/qvrflat.h"
+#include "qvrxfrt2.h"
+#include "cancel.h"
+
+namespace xfert2 {
+
+namespace {
+
+constexpr int kCodeStepWritten = 10;
+constexpr int kCodeTransferred = 11;
+constexpr int kCodeNotTransferred = 12;
+constexpr int kCancel = -1;
+constexpr int kFieldName = 2241;     // the corporation's name
+constexpr int kFieldYearEnd = 2385;  // the year-end date, DD-MM-YYYY
+constexpr unsigned kFieldBuffer = 256;
+
+TransferRun* g_pActiveRun = nullptr;  // the run inside Xfer_T2, for the exit handler
+
+// The library ends the process with exit() on a fatal condition in the file; the
+// clients before it are committed and in the ledger, so --resume can go on from there.
+void OnLibraryExit() {
+  TransferRun* run = g_pActiveRun;
+  if (run == nullptr) return;
+  g_pActiveRun = nullptr;
+  std::fflush(stdout);
+  ProgressEnd(&run->view);
+  std::fprintf(stderr,
+               "xfert2: the transfer library stopped reading %s after %d clients of this run: "
+               "its log line (on standard output, or in the --log file) says why. The clients "
+               "reported before are stored. Correct the file or make it again, then run "
+               "xfert2 transfer with --resume.\n",
+               run->extraction.c_str(), run->read);
+  std::fflush(stderr);
+}
+
+// Why the library did not transfer the loaded client, by its own test.
+std::string NotTransferredReason(const char* name, const char* date) {
+  int year = YearOfDate(date);
+  if (name[0] == 0) return "no name";
+  if (date[0] == 0) return "no year-end date";
+  if (!IsTransferred(name, date, year))
+    return "year-end date " + std::string(date) + ": year " + std::to_string(year) +
+           " is not transferred";
+  return "the library did not store it (see its log)";
+}
+
+// The row of the client just reported; the current client is still loaded, so its
+// fields can be read.
+ClientRow MakeRow(TransferRun* run, int code, const char* text, int position) {
+  ClientRow row;
+  row.position = position;
+  if (position >= 1 && position <= static_cast<int>(run->blocks.size()))
+    row.firstLine = run->blocks[position - 1].firstLine;
+  row.transferred = code == kCodeTransferred;
+  auto now = std::chrono::steady_clock::now();
+  row.seconds = std::chrono::duration<double>(now - run->lastReport).count();
+  run->lastReport = now;
+  if (row.transferred) {
+    char* end = nullptr;
+    row.account = std::strtol(text, &end, 10);
+    row.name = *end == ' ' ? end + 1 : end;
+    return row;
+  }
+  char name[kFieldBuffer] = "";
+  char date[kFieldBuffer] = "";
+  GetField(kFieldName, name);
+  GetField(kFieldYearEnd, date);
+  row.name = name;
+  row.reason = NotTransferredReason(name, date);
+  return row;
+}
+
+void ShowVerbose(const TransferRun* run, const ClientRow& row) {
+  std::fflush(stdout);
+  if (row.transferred)
+    std::fprintf(stderr, "xfert2: client %d (line %ld) of %s: account %ld, %.3f seconds\n",
+                 row.position, row.firstLine, run->extraction.c_str(), row.account, row.seconds);
+  else
+    std::fprintf(stderr, "xfert2: client %d (line %ld) of %s not transferred: %s\n", row.position,
+                 row.firstLine, run->extraction.c_str(), row.reason.c_str());
+}
+
+int OnProgress(void* context, int code, char* text) {
+  TransferRun* run = static_cast<TransferRun*>(context);
+  if (code == kCodeStepWritten) {
+    // A cancel raised here would make the library skip this client's code-11 report,
+    // so a pending cancel waits for the client's own report below.
+    if (!run->quiet) ProgressTick(&run->view);
+    return 0;
+  }
+  if (code != kCodeTransferred && code != kCodeNotTransferred) return 0;
+  int index = run->read;
+  int position = index < static_cast<int>(run->positions.size()) ? run->positions[index] : 0;
+  ClientRow row = MakeRow(run, code, text != nullptr ? text : "", position);
+  // The ledger row goes into the client's own transaction, and the client becomes
+  // durable here, before it is counted: both are stored or neither. When they cannot be
+  // stored the run stops, so no later client is reported over a gap.
+  bool recorded = position == 0 || RecordClient(run->fileSha256, run->extraction, position,
+                                                row.transferred ? row.account : -1);
+  if (QvHost_EndClient() != 0 || !recorded) {
+    run->dbFailed = true;
+    run->failedPosition = position;
+    row.transferred = false;
+    row.account = -1;
+    row.reason = "the client database could not store it";
+    WriteClientRow(&run->report, row);
+    return kCancel;
+  }
+  ++run->read;
+  if (row.transferred) {
+    ++run->transferred;
+    run->transferredTexts.push_back(text != nullptr ? text : "");
+  } else {
+    ++run->notTransferred;
+  }
+  WriteClientRow(&run->report, row);
+  if (!run->quiet) ProgressClient(&run->view, row.transferred, text);
+  if (run->verbose) ShowVerbose(run, row);
+  if (!CancelRequested()) return 0;
+  run->cancelled = true;
+  return kCancel;
+}
+
+}  // namespace
+
+int RunLibrary(TransferRun* run) {
+  static bool exitHandlerInstalled = false;
+  if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(OnLibraryExit) == 0;
+
+  if (run->quiet) {
+    run->view.start = std::chrono::steady_clock::now();
+  } else {
+    ProgressBegin(&run->view, static_cast<int>(run->blocks.size()), run->bar);
+    run->view.done = run->alreadyDone;
+  }
+  run->lastReport = std::chrono::steady_clock::now();
+  XferT2_SetCallBack(1, run, OnProgress);
+  // Xfer_T2 takes the keyword path as a writable text.
+  std::vector<char> keywords(run->keywords.begin(), run->keywords.end());
+  keywords.push_back('\0');
+  g_pActiveRun = run;
+  int result = Xfer_T2(0, run->libraryPath.c_str(), keywords.data(), "", "", 0, 0, 0, 0, 0,
+                       run->firstAccount);
+  g_pActiveRun = nullptr;
+  XferT2_SetCallBack(1, nullptr, nullptr);
+  std::fflush(stdout);
+  if (!run->quiet) ProgressEnd(&run->view);
+  return result;
+}
+
+}  // namespace xfert2
