@@ -37,10 +37,13 @@ demo: release
 	  echo "== xfert2 transfer $$f"; \
 	  $(XFERT2) transfer "$$f" --db $(DEMO_DB) || exit $$?; \
 	done
-	@echo "== stored in $(DEMO_DB)"
+	@echo "== stored in $(DEMO_DB): one line per client (xfert2 dump --list)"
+	@$(XFERT2) dump --list --db $(DEMO_DB)
+	@echo "== records per client and year (bytes)"
 	@sqlite3 -header -column $(DEMO_DB) \
-	  "SELECT account, year, stamp, length(qvdbrec) AS record_bytes FROM client ORDER BY account;" \
-	  "SELECT account, year, record, length(data) AS bytes FROM member_record ORDER BY account, year, record;"
+	  "SELECT account, year, SUM(record = 0) AS permanent, MAX(CASE record WHEN 22 THEN length(data) END) AS record_22, MAX(CASE record WHEN 23 THEN length(data) END) AS record_23 FROM member_record GROUP BY account, year ORDER BY account, year;"
+	@echo "== the first client's permanent record: xfert2 dump --db $(DEMO_DB) --account 1 --record 0"
+	@$(XFERT2) dump --db $(DEMO_DB) --account 1 --year $$(sqlite3 $(DEMO_DB) "SELECT year FROM client WHERE account = 1") --record 0
 
 test: debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
