@@ -28,7 +28,7 @@ bool RawField(unsigned fieldNum, char* buf) {
   unsigned position = conv ? conv->FieldPosition(fieldNum) : 0;
   if (position == 0) return false;
   char* stored = ClientLineText(position);
-  if (stored == nullptr) return false;
+  if (stored == nullptr || stored[0] == 0) return false;  // most lines are empty
 
   // Cutting the stored line (not only the copy) makes the message appear once per line.
   size_t storedLen = strnlen(stored, FIELD_TEXT_MAX + 1);

@@ -51,6 +51,26 @@ class BufferedSource {
     }
     return false;  // a line of max bytes or more: the byte-wise path skips its rest
   }
+  // The loader's path, without even the copy into a line buffer: the bytes of a line that
+  // ends (with its possible partner) inside the buffer, shorter than max bytes and holding
+  // no byte 0 or 26, stay where they are; *start and *len give them and the line is
+  // consumed. False, nothing consumed, for any other line: ReadLineFrom then reads it, so
+  // the line rules stay in one place.
+  bool PlainLine(const char** start, size_t* len, int max) {
+    const unsigned char* p = m_buf + m_nPos;
+    if (m_nLen - m_nPos <= static_cast<size_t>(max) + 1) return false;
+    for (int n = 0; n < max; ++n) {
+      unsigned char ch = p[n];
+      if (ch > 26) continue;
+      if (ch != '\r' && ch != '\n') return false;  // 0, 26 and the like: the full rules
+      unsigned char partner = p[n + 1];
+      *start = reinterpret_cast<const char*>(p);
+      *len = static_cast<size_t>(n);
+      m_nPos += static_cast<size_t>(n) + ((partner == '\r' || partner == '\n') && partner != ch ? 2 : 1);
+      return true;
+    }
+    return false;
+  }
 
  private:
   bool Fill() {

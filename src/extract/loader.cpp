@@ -64,17 +64,32 @@ void DiscardRestOfBlock(char* line) {
 
 enum class BlockEnd { Separator, EndOfFile, Overflow };
 
+// The next line of the block: its bytes (not terminated) and length, or false at the end
+// of the file. Most lines are taken where they lie in the source's buffer; the others are
+// read into line under the full line rules.
+bool NextLine(char* line, const char** text, size_t* len) {
+  if (g_pSource->PlainLine(text, len, MAX_LINE_CHARS)) return true;
+  if (ReadLineFrom(*g_pSource, line, MAX_LINE_CHARS) == nullptr) return false;
+  line[MAX_LINE_CHARS] = 0;
+  *text = line;
+  *len = std::strlen(line);
+  return true;
+}
+
 // Reads the lines of one block into CltBuff; returns how the block ended.
 BlockEnd ReadBlock(char* line) {
   unsigned writePos = 1;
-  while (ReadLineFrom(*g_pSource, line, MAX_LINE_CHARS) != nullptr) {
-    line[MAX_LINE_CHARS] = 0;
-    if (IsSeparatorLine(line)) return BlockEnd::Separator;
-    if (IsMarkerLine(line)) continue;
+  const unsigned fieldCount = g_pConverter->FieldCount();
+  const char* text;
+  size_t len;
+  while (NextLine(line, &text, &len)) {
+    if (len >= 4 && std::memcmp(text, "####", 4) == 0) return BlockEnd::Separator;
+    if (len >= 2 && text[0] == '#' && (text[1] == '{' || text[1] == '[')) continue;
     ++g_lineCount;
-    const char* text = line;
-    while (*text == ' ') ++text;
-    size_t len = std::strlen(text);
+    while (len > 0 && *text == ' ') {
+      ++text;
+      --len;
+    }
     if (writePos + len + 1 >= CLTBUFF_SIZE) {
       LogLine("\n*** Warning *** CltBuff too small some data lost\n\n");
       return BlockEnd::Overflow;
@@ -83,11 +98,12 @@ BlockEnd ReadBlock(char* line) {
       LogLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n");
       return BlockEnd::Overflow;
     }
-    std::memcpy(CltBuff + writePos, text, len + 1);
+    std::memcpy(CltBuff + writePos, text, len);
+    CltBuff[writePos + len] = 0;
     CltFieldIdx[g_lineCount] = writePos;
     g_highestIdx = g_lineCount;
     writePos += static_cast<unsigned>(len) + 1;
-    if (g_lineCount > g_pConverter->FieldCount()) return BlockEnd::Overflow;
+    if (g_lineCount > fieldCount) return BlockEnd::Overflow;
   }
   return BlockEnd::EndOfFile;
 }

@@ -108,7 +108,7 @@ class Writer {
 // one or outside the instance's group; both are logged.
 bool Writer::UsableDef(int key, GroupBuf& g, KwDef* def) {
   char message[80];
-  if (!m_defs.GetKwDef(key, def)) {
+  if (!m_defs.LookupKwDef(key, def)) {
     std::snprintf(message, sizeof message, "Invalid cf id %d \n\r", key);
     LogError(message);
     return false;
@@ -143,38 +143,44 @@ bool Writer::WriteVariants(Column* column, const KwDef* def, const CellTexts& ce
 }
 
 bool Writer::WriteCells(Column* column, GroupBuf& g, bool nested) {
-  for (int key = column->NextKey(0); key != 0; key = column->NextKey(key)) {
-    int value1, value2;
-    Column* sub;
-    for (bool more = column->GetCell(key, &value1, &value2, &sub); more;
-         more = column->NextCell(key, &value1, &value2, &sub)) {
-      int jur;
-      bool variants = column->NextJCell(0, &jur, nullptr, nullptr);
-      KwDef def;
-      bool usable = UsableDef(key, g, &def);
-      CellTexts texts{};
-      if (usable) FormatValues(m_store, def, value1, value2, &texts);
-      if (usable && KindOfType(def.type1) == ValueKind::kAmount && value1 == 0 && !variants)
-        continue;  // a zero amount is left out
-      if (!nested && g.groupSet && key == g.group)
-        SetHeader(g, texts);
-      else if (!AppendEntry(g.entries, key, texts.text1, texts.text2))
-        return false;
+  // The Cells in list order, which is ascending key with equal keys in the order added:
+  // the order of a walk by NextKey and GetCell / NextCell, without restarting at the
+  // first Cell for every key. Keys of 0 and below are never written.
+  for (Cell* cell = column->cells; cell != nullptr; cell = cell->next) {
+    if (cell->key <= 0) continue;
+    column->current = cell;  // the variants are read from the current Cell
+    int key = cell->key;
+    int value1 = cell->value1;
+    int value2 = cell->value2;
+    Column* sub = cell->sub;
+    int jur;
+    bool variants = column->NextJCell(0, &jur, nullptr, nullptr);
+    KwDef def;
+    bool usable = UsableDef(key, g, &def);
+    CellTexts texts;  // only read up to their ends, so clearing the first bytes is enough
+    texts.text1[0] = '\0';
+    texts.text2[0] = '\0';
+    if (usable) FormatValues(m_store, def, value1, value2, &texts);
+    if (usable && KindOfType(def.type1) == ValueKind::kAmount && value1 == 0 && !variants)
+      continue;  // a zero amount is left out
+    if (!nested && g.groupSet && key == g.group)
+      SetHeader(g, texts);
+    else if (!AppendEntry(g.entries, key, texts.text1, texts.text2))
+      return false;
 
-      if (variants) {
-        if (!WriteVariants(column, usable ? &def : nullptr, texts, g)) return false;
-      } else if (sub != nullptr) {
-        // The nested table's keys belong to a group of their own: reset, then restore.
-        int group = g.groupSet ? g.group : 0;
-        if (!AppendNumberEntry(g.entries, KWREC_NESTED_BEGIN, group)) return false;
-        bool savedSet = g.groupSet;
-        int savedGroup = g.group;
-        g.groupSet = false;
-        bool written = WriteCells(sub, g, true);
-        g.groupSet = savedSet;
-        g.group = savedGroup;
-        if (!written || !AppendEntry(g.entries, KWREC_NESTED_END, "", "")) return false;
-      }
+    if (variants) {
+      if (!WriteVariants(column, usable ? &def : nullptr, texts, g)) return false;
+    } else if (sub != nullptr) {
+      // The nested table's keys belong to a group of their own: reset, then restore.
+      int group = g.groupSet ? g.group : 0;
+      if (!AppendNumberEntry(g.entries, KWREC_NESTED_BEGIN, group)) return false;
+      bool savedSet = g.groupSet;
+      int savedGroup = g.group;
+      g.groupSet = false;
+      bool written = WriteCells(sub, g, true);
+      g.groupSet = savedSet;
+      g.group = savedGroup;
+      if (!written || !AppendEntry(g.entries, KWREC_NESTED_END, "", "")) return false;
     }
   }
   return true;
@@ -214,7 +220,7 @@ bool KwRecord::Serialize() {
   GroupBuf g;
   for (Column* first = m_store.FirstColumn(); first != nullptr; first = m_store.NextColumn()) {
     KwDef def;
-    m_defs.GetKwDef(first->keyword, &def);  // a missing definition has storage class 0
+    m_defs.LookupKwDef(first->keyword, &def);  // a missing definition has storage class 0
     if (def.storage == KWDEF_STORAGE_NOT_WRITTEN) continue;
     for (Column* instance = first; instance != nullptr; instance = TableMgr::NextInstance(instance)) {
       g.Reset();

@@ -33,8 +33,13 @@ bool IsPlainNumber(unsigned subtype) {
   return false;
 }
 
+// text cut to max characters and to the size of out, as "%s" into snprintf of that size.
 void CopyCut(const char* text, unsigned max, char* out, unsigned size) {
-  std::snprintf(out, size < max + 1 ? size : max + 1, "%s", text);
+  if (size == 0) return;
+  unsigned limit = size < max + 1 ? size - 1 : max;
+  size_t len = strnlen(text, limit);
+  std::memcpy(out, text, len);
+  out[len] = '\0';
 }
 
 void Digits(int value, char* out, unsigned size) { DecimalText(value, out, size, ""); }
