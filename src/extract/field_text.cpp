@@ -127,8 +127,19 @@ char* ComplementPercent(char* text) {
 }
 
 long TextToLong(const char* text) {
-  long value = std::strtol(text, nullptr, 10);
+  // strtol's reading in the C locale, done here because the mapping converts tens of
+  // thousands of texts per client: white space, a sign, then digits. Past the 32-bit
+  // range the digits no longer matter, as the result is held to it.
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  int64_t magnitude = 0;
+  constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
+  int64_t value = negative ? -magnitude : magnitude;
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
-  return value;
+  return static_cast<long>(value);
 }
