@@ -4,7 +4,10 @@
 #ifndef EXTRACT_LINE_SOURCE_H
 #define EXTRACT_LINE_SOURCE_H
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // A stream read byte by byte; what is peeked is pushed back.
 struct StreamSource {
@@ -16,6 +19,8 @@ struct StreamSource {
     return ch;
   }
 };
+
+static_assert(std::endian::native == std::endian::little, "PlainLine reads lanes in memory order");
 
 // A stream read in large blocks. The stream must not be read otherwise while this reads it.
 class BufferedSource {
@@ -58,15 +63,23 @@ class BufferedSource {
   // the line rules stay in one place.
   bool PlainLine(const char** start, size_t* len, int max) {
     const unsigned char* p = m_buf + m_nPos;
-    if (m_nLen - m_nPos <= static_cast<size_t>(max) + 1) return false;
-    for (int n = 0; n < max; ++n) {
-      unsigned char ch = p[n];
-      if (ch > 26) continue;
+    // Eight bytes at a time: a byte below 27 sets the top bit of its lane in `low` (the
+    // lowest lane set is exact; borrows only run upwards). The last read ends before
+    // max + 8 bytes, all of them buffered.
+    if (max <= 0 || m_nLen - m_nPos <= static_cast<size_t>(max) + 8) return false;
+    for (int n = 0; n < max; n += 8) {
+      uint64_t x;
+      std::memcpy(&x, p + n, sizeof x);
+      uint64_t low = (x - 0x1B1B1B1B1B1B1B1BULL) & ~x & 0x8080808080808080ULL;
+      if (low == 0) continue;
+      int at = n + __builtin_ctzll(low) / 8;
+      if (at >= max) return false;  // a line of max bytes or more
+      unsigned char ch = p[at];
       if (ch != '\r' && ch != '\n') return false;  // 0, 26 and the like: the full rules
-      unsigned char partner = p[n + 1];
+      unsigned char partner = p[at + 1];
       *start = reinterpret_cast<const char*>(p);
-      *len = static_cast<size_t>(n);
-      m_nPos += static_cast<size_t>(n) + ((partner == '\r' || partner == '\n') && partner != ch ? 2 : 1);
+      *len = static_cast<size_t>(at);
+      m_nPos += static_cast<size_t>(at) + ((partner == '\r' || partner == '\n') && partner != ch ? 2 : 1);
       return true;
     }
     return false;
