@@ -60,8 +60,15 @@ JurFields::~JurFields() {
 }
 
 JurFields::Row* JurFields::FindRow(int key) const {
-  for (Row* row = m_pRows; row != nullptr; row = row->next)
-    if (row->fields[0] == key) return row;
+  // Rows live as long as the set and their keys change only in SetPairs, which forgets
+  // the row found last; until then that row is still the first of its key.
+  if (m_pLastRow != nullptr && m_pLastRow->fields[0] == key) return m_pLastRow;
+  for (Row* row = m_pRows; row != nullptr; row = row->next) {
+    if (row->fields[0] == key) {
+      m_pLastRow = row;
+      return row;
+    }
+  }
   return nullptr;
 }
 
@@ -77,9 +84,11 @@ void JurFields::SetPairs(int key, std::span<const int> list) {
     row = AllocArray<Row>(1, "Malloc err\n");
     row->fields = AllocArray<int32_t>(Count(), "Malloc err\n");
     row->fields[0] = key;
-    Row** tail = &m_pRows;
-    while (*tail != nullptr) tail = &(*tail)->next;
-    *tail = row;
+    if (m_pRowsTail != nullptr)
+      m_pRowsTail->next = row;
+    else
+      m_pRows = row;
+    m_pRowsTail = row;
   }
   // The first pair is always taken; a jurisdiction of 0 after a pair ends the list. The
   // bound only matters for a list that lost its terminator.
@@ -94,6 +103,7 @@ void JurFields::SetPairs(int key, std::span<const int> list) {
     if (field != 0) row->fields[JurVals::Set(at(2 * pair))] = field;
     if (at(2 * pair + 2) == 0) break;
   }
+  m_pLastRow = nullptr;  // a base pair may have given a row another key
 }
 
 bool JurFields::HasAnyData() {
@@ -105,11 +115,9 @@ bool JurFields::HasAnyData() {
 }
 
 int JurFields::FieldFor(int key, int jur) {
-  for (Row* row = m_pRows; row != nullptr; row = row->next) {
-    if (row->fields[0] != key) continue;
-    if (IsJurisdictionFlagged(static_cast<unsigned>(jur)) != 0) return row->fields[JurVals::Set(jur)];
-  }
-  return 0;
+  Row* row = FindRow(key);  // the first row of the key: the flag is the same for all
+  if (row == nullptr || IsJurisdictionFlagged(static_cast<unsigned>(jur)) == 0) return 0;
+  return row->fields[JurVals::Set(jur)];
 }
 
 bool JurFields::GetValue(int key, int jur, long* value) {

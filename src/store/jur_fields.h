@@ -84,6 +84,8 @@ class JurFields : public JurVals {
   int m_nWalkPos = 0;           // next position GetNext returns
   Row* m_pWalkRow = nullptr;    // row of the last GetFirst
   Row* m_pRows = nullptr;       // rows in the order first defined
+  Row* m_pRowsTail = nullptr;   // last row of m_pRows, where a new row is linked
+  mutable Row* m_pLastRow = nullptr;  // row FindRow found last: its key is asked for in runs
   Override* m_pOverrides = nullptr;  // overrides in the order first made
 };
 
