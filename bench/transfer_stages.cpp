@@ -7,7 +7,7 @@
 // compared byte for byte.
 //
 // Prints one line on standard error: stage, clients, seconds, clients per second, MB per
-// second, peak RSS (KB). Standard output carries the library's log, which the run discards.
+// second, peak RSS (KB), heap allocations per client. Standard output carries the library's log, which the run discards.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_count.h"
 #include "driver/fixed_record.h"
 #include "driver/step_bytes.h"
 #include "extract/loader.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Clock::time_point start = Clock::now();
+  unsigned long allocsBefore = g_allocs.load();
   long clients = 0, recordBytes = 0;
   if (stage == "read") {
     ReadAll(path);
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  unsigned long allocs = g_allocs.load() - allocsBefore;
   if (clients < 0) {
     std::fprintf(stderr, "%s: %s failed on %s\n", argv[0], stage.c_str(), path);
     return 1;
@@ -146,8 +149,8 @@ int main(int argc, char** argv) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::fflush(stdout);
-  std::fprintf(stderr, "%s %ld %.4f %.0f %.1f %ld\n", stage.c_str(), clients, seconds,
+  std::fprintf(stderr, "%s %ld %.4f %.0f %.1f %ld %.0f\n", stage.c_str(), clients, seconds,
               seconds > 0 ? clients / seconds : 0.0, seconds > 0 ? fileBytes / 1e6 / seconds : 0.0,
-              usage.ru_maxrss);
+              usage.ru_maxrss, clients > 0 ? static_cast<double>(allocs) / clients : 0.0);
   return 0;
 }

@@ -26,6 +26,11 @@ T* AllocArray(unsigned count, const char* message) {
 
 }  // namespace
 
+size_t JurFields::RowBytes(unsigned count) {
+  static_assert(sizeof(Row) % alignof(int32_t) == 0, "the fields follow the row");
+  return sizeof(Row) + (count > 0 ? count : 1) * sizeof(int32_t);
+}
+
 JurVals::JurVals(unsigned count, const int* codes)
     : m_nCount(count), m_pCodes(AllocArray<int32_t>(count, "Malloc error in JurFields\n")) {
   for (unsigned i = 0; i < count; ++i) m_pCodes[i] = codes[i];
@@ -53,8 +58,7 @@ JurFields::~JurFields() {
   }
   while (m_pRows != nullptr) {
     Row* next = m_pRows->next;
-    std::free(m_pRows->fields);
-    std::free(m_pRows);
+    std::free(m_pRows);  // its fields with it
     m_pRows = next;
   }
 }
@@ -81,8 +85,10 @@ JurFields::Override* JurFields::FindOverride(int key) const {
 void JurFields::SetPairs(int key, std::span<const int> list) {
   Row* row = FindRow(key);
   if (row == nullptr) {
-    row = AllocArray<Row>(1, "Malloc err\n");
-    row->fields = AllocArray<int32_t>(Count(), "Malloc err\n");
+    // The row and its fields in one block: a mapping step makes dozens of rows.
+    void* block = AllocArray<unsigned char>(RowBytes(Count()), "Malloc err\n");
+    row = static_cast<Row*>(block);
+    row->fields = reinterpret_cast<int32_t*>(row + 1);
     row->fields[0] = key;
     if (m_pRowsTail != nullptr)
       m_pRowsTail->next = row;
