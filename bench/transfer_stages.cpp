@@ -7,7 +7,8 @@
 // compared byte for byte.
 //
 // Prints one line on standard error: stage, clients, seconds, clients per second, MB per
-// second, peak RSS (KB), heap allocations per client. Standard output carries the library's log, which the run discards.
+// second, peak RSS (KB), heap allocations per client. Standard output carries the
+// library's log, which the run discards.
 #include <sys/resource.h>
 
 #include <chrono>

@@ -50,7 +50,8 @@ FieldRuleIndex::FieldRuleIndex(std::initializer_list<std::span<const FieldRule>>
   m_ppRules = new (std::nothrow) const FieldRule*[static_cast<size_t>(last) + 1];
   if (m_ppRules == nullptr) return;
   m_nSize = last + 1;
-  for (int f = 0; f < m_nSize; ++f) m_ppRules[f] = FindRule({m_tables, static_cast<size_t>(m_nTables)}, f);
+  std::span<const std::span<const FieldRule>> kept(m_tables, static_cast<size_t>(m_nTables));
+  for (int f = 0; f < m_nSize; ++f) m_ppRules[f] = FindRule(kept, f);
 }
 
 const FieldRule* FieldRuleIndex::Find(int fieldNum) const {

@@ -79,7 +79,8 @@ class BufferedSource {
       unsigned char partner = p[at + 1];
       *start = reinterpret_cast<const char*>(p);
       *len = static_cast<size_t>(at);
-      m_nPos += static_cast<size_t>(at) + ((partner == '\r' || partner == '\n') && partner != ch ? 2 : 1);
+      bool pair = (partner == '\r' || partner == '\n') && partner != ch;
+      m_nPos += static_cast<size_t>(at) + (pair ? 2 : 1);
       return true;
     }
     return false;

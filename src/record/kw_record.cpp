@@ -57,15 +57,15 @@ bool IsKeptEmpty(int group) {
 bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) {
   unsigned char item[KWREC_KEYWORD_SIZE + 2 * KWREC_TEXT_SIZE + 2];
   PutU16(item, static_cast<uint16_t>(keyword));
+  // Each text is cut to KWREC_TEXT_SIZE - 1 characters. Copied byte by byte: the texts are
+  // a few characters long, shorter than a call to measure them.
   unsigned len = KWREC_KEYWORD_SIZE;
-  size_t len1 = strnlen(text1, KWREC_TEXT_SIZE - 1);
-  std::memcpy(item + len, text1, len1);
-  len += static_cast<unsigned>(len1);
+  for (unsigned n = 0; n < KWREC_TEXT_SIZE - 1 && text1[n] != '\0'; ++n)
+    item[len++] = static_cast<unsigned char>(text1[n]);
   if (text2[0] != '\0') {
-    size_t len2 = strnlen(text2, KWREC_TEXT_SIZE - 1);
     item[len++] = ' ';
-    std::memcpy(item + len, text2, len2);
-    len += static_cast<unsigned>(len2);
+    for (unsigned n = 0; n < KWREC_TEXT_SIZE - 1 && text2[n] != '\0'; ++n)
+      item[len++] = static_cast<unsigned char>(text2[n]);
   }
   item[len++] = '\0';
   return out.AddData(item, len);

@@ -49,13 +49,26 @@ void Digits(int value, char* out, unsigned size) { DecimalText(value, out, size,
 unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
   // As "%d" followed by suffix, without the cost of a printf per value; a serialized
   // client formats thousands of them.
+  // The digits come out two at a time from a table of the pairs 00 to 99, last first.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[12];
   unsigned count = 0;
   unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  while (magnitude >= 100) {
+    unsigned pair = magnitude % 100;
+    magnitude /= 100;
+    digits[count++] = kPairs[2 * pair + 1];
+    digits[count++] = kPairs[2 * pair];
+  }
+  if (magnitude >= 10) {
+    digits[count++] = kPairs[2 * magnitude + 1];
+    digits[count++] = kPairs[2 * magnitude];
+  } else {
+    digits[count++] = static_cast<char>('0' + magnitude);
+  }
   if (value < 0) digits[count++] = '-';
   if (size == 0) return 0;
   unsigned len = 0;
