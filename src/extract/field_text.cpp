@@ -66,32 +66,42 @@ bool IsAmountChar(char ch) { return IsDigit(ch) || ch == ',' || ch == '.' || ch 
 // 1,234 and 12,345.67 lose their commas; 1234,56 (a decimal comma) keeps it. The
 // two patterns are a group comma before the last three digits (",234") and one before
 // three digits and cents (",345.67", which needs at least 7 characters).
-void DropThousandsCommas(char* text, size_t len) {
-  if (len < 5 || std::memchr(text, ',', len) == nullptr) return;
+// Returns the length.
+size_t DropThousandsCommas(char* text, size_t len) {
+  if (len < 5 || std::memchr(text, ',', len) == nullptr) return len;
   for (size_t i = 0; i < len; ++i)
-    if (!IsAmountChar(text[i])) return;
+    if (!IsAmountChar(text[i])) return len;
   bool centsAfterGroup = len >= 7 && text[len - 3] == '.' && text[len - 7] == ',';
   bool groupAtEnd = text[len - 4] == ',';
-  if (centsAfterGroup || groupAtEnd) RemoveCommas(text);
+  if (!centsAfterGroup && !groupAtEnd) return len;
+  size_t out = 0;
+  for (size_t i = 0; i < len; ++i)
+    if (text[i] != ',') text[out++] = text[i];
+  text[out] = 0;
+  return out;
 }
 
 }  // namespace
 
 void CleanFieldText(int, char* text) {
   if (text[0] == 0) return;  // most fields read are empty
+  CleanFieldTextOfLength(text, std::strlen(text));
+}
+
+size_t CleanFieldTextOfLength(char* text, size_t len) {
   size_t skip = 0;
-  while (text[skip] == ' ') ++skip;
-  size_t len = std::strlen(text + skip);
+  while (skip < len && text[skip] == ' ') ++skip;
+  len -= skip;
   if (skip > 0) std::memmove(text, text + skip, len + 1);
   while (len > 0 && text[len - 1] == ' ') --len;
   text[len] = 0;
-  if (len == 0) return;
+  if (len == 0) return 0;
   if (IsPlaceholder(text, len)) {
     text[0] = 0;
-    return;
+    return 0;
   }
   len = NegateParenthesized(text, len);
-  DropThousandsCommas(text, len);
+  return DropThousandsCommas(text, len);
 }
 
 void RemoveCommas(char* text) {

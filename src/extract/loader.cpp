@@ -215,6 +215,13 @@ char* ClientLineText(unsigned position) {
   return CltBuff + CltFieldIdx[position];
 }
 
+char* FieldLineText(unsigned fieldNum) {
+  if (g_pConverter == nullptr) return nullptr;
+  unsigned position = g_pConverter->FieldPosition(fieldNum);
+  if (position == 0) return nullptr;
+  return ClientLineText(position);
+}
+
 unsigned ClientLineCount() { return g_lineCount; }
 
 unsigned ClientOrdinal() { return g_clientOrdinal; }
