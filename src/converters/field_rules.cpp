@@ -21,19 +21,19 @@ const FieldRule* FindRule(std::span<const std::span<const FieldRule>> tables, in
   return nullptr;
 }
 
-void ApplyRule(const FieldRule* rule, int fieldNum, char* text) {
-  if (rule == nullptr || rule->apply == nullptr) return;
+}  // namespace
+
+void ApplyFieldRule(const FieldRule& rule, int fieldNum, char* text) {
   // Rules that rewrite the text and then test it again must still see the value of the
   // text that came in, so it is taken here, once.
-  FieldConv f{fieldNum, text, TextToLong(text), rule->neighbour, rule->neighbour2};
-  rule->apply(f);
+  FieldConv f{fieldNum, text, TextToLong(text), rule.neighbour, rule.neighbour2};
+  rule.apply(f);
 }
-
-}  // namespace
 
 void ApplyFieldRules(std::initializer_list<std::span<const FieldRule>> tables, int fieldNum,
                      char* text) {
-  ApplyRule(FindRule({tables.begin(), tables.size()}, fieldNum), fieldNum, text);
+  const FieldRule* rule = FindRule({tables.begin(), tables.size()}, fieldNum);
+  if (rule != nullptr && rule->apply != nullptr) ApplyFieldRule(*rule, fieldNum, text);
 }
 
 FieldRuleIndex::FieldRuleIndex(std::initializer_list<std::span<const FieldRule>> tables)
@@ -54,16 +54,11 @@ FieldRuleIndex::FieldRuleIndex(std::initializer_list<std::span<const FieldRule>>
   for (int f = 0; f < m_nSize; ++f) m_ppRules[f] = FindRule(kept, f);
 }
 
-const FieldRule* FieldRuleIndex::Find(int fieldNum) const {
-  if (m_ppRules == nullptr) return FindRule({m_tables, static_cast<size_t>(m_nTables)}, fieldNum);
-  return fieldNum >= 0 && fieldNum < m_nSize ? m_ppRules[fieldNum] : nullptr;
+const FieldRule* FieldRuleIndex::Search(int fieldNum) const {
+  return FindRule({m_tables, static_cast<size_t>(m_nTables)}, fieldNum);
 }
 
 FieldRuleIndex::~FieldRuleIndex() { delete[] m_ppRules; }
-
-void ApplyFieldRules(const FieldRuleIndex& index, int fieldNum, char* text) {
-  ApplyRule(index.Find(fieldNum), fieldNum, text);
-}
 
 void SetDecimal(char* text, long long n) { std::snprintf(text, FIELD_TEXT_MIN_BUF, "%lld", n); }
 

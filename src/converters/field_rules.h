@@ -44,17 +44,29 @@ class FieldRuleIndex {
   ~FieldRuleIndex();
   FieldRuleIndex(const FieldRuleIndex&) = delete;
   FieldRuleIndex& operator=(const FieldRuleIndex&) = delete;
-  const FieldRule* Find(int fieldNum) const;
+  const FieldRule* Find(int fieldNum) const {
+    if (m_ppRules == nullptr) return Search(fieldNum);
+    return fieldNum >= 0 && fieldNum < m_nSize ? m_ppRules[fieldNum] : nullptr;
+  }
 
  private:
+  const FieldRule* Search(int fieldNum) const;  // the tables searched, without the index
+
   std::span<const FieldRule> m_tables[MAX_TABLES];  // searched when the index is missing
   int m_nTables;                                      // tables kept in m_tables
   const FieldRule** m_ppRules;  // m_nSize entries by field number; null if it could not be made
   int m_nSize;                  // one more than the last field any rule names
 };
 
-// ApplyFieldRules with the rule taken from the index.
-void ApplyFieldRules(const FieldRuleIndex& index, int fieldNum, char* text);
+// Takes the value of the text and applies rule (which has a function) to fieldNum.
+void ApplyFieldRule(const FieldRule& rule, int fieldNum, char* text);
+
+// ApplyFieldRules with the rule taken from the index. Inline: every field read passes
+// here, and most fields have no rule.
+inline void ApplyFieldRules(const FieldRuleIndex& index, int fieldNum, char* text) {
+  const FieldRule* rule = index.Find(fieldNum);
+  if (rule != nullptr && rule->apply != nullptr) ApplyFieldRule(*rule, fieldNum, text);
+}
 
 // Replaces the text by the decimal form of n.
 void SetDecimal(char* text, long long n);
