@@ -56,6 +56,19 @@ class BufferedSource {
     }
     return false;  // a line of max bytes or more: the byte-wise path skips its rest
   }
+  // An empty line (a line end first, with its possible partner) taken when both bytes
+  // are buffered: most lines of an extraction file are empty. False, nothing consumed,
+  // otherwise.
+  bool EmptyLine() {
+    if (m_nLen - m_nPos < 2) return false;
+    unsigned char ch = m_buf[m_nPos];
+    if (ch != '\r' && ch != '\n') return false;
+    unsigned char partner = m_buf[m_nPos + 1];
+    bool pair = (partner == '\r' || partner == '\n') && partner != ch;
+    m_nPos += pair ? 2 : 1;
+    return true;
+  }
+
   // The loader's path, without even the copy into a line buffer: the bytes of a line that
   // ends (with its possible partner) inside the buffer, shorter than max bytes and holding
   // no byte 0 or 26, stay where they are; *start and *len give them and the line is

@@ -68,6 +68,11 @@ enum class BlockEnd { Separator, EndOfFile, Overflow };
 // of the file. Most lines are taken where they lie in the source's buffer; the others are
 // read into line under the full line rules.
 inline bool NextLine(BufferedSource& source, char* line, const char** text, size_t* len) {
+  if (source.EmptyLine()) {
+    *text = line;  // not read: the length is 0
+    *len = 0;
+    return true;
+  }
   if (source.PlainLine(text, len, MAX_LINE_CHARS)) return true;
   if (ReadLineFrom(source, line, MAX_LINE_CHARS) == nullptr) return false;
   line[MAX_LINE_CHARS] = 0;
