@@ -55,24 +55,25 @@ unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   char digits[12];
-  unsigned count = 0;
+  char* first = digits + sizeof digits;  // the digits are written backwards, ending here
   unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
   while (magnitude >= 100) {
     unsigned pair = magnitude % 100;
     magnitude /= 100;
-    digits[count++] = kPairs[2 * pair + 1];
-    digits[count++] = kPairs[2 * pair];
+    *--first = kPairs[2 * pair + 1];
+    *--first = kPairs[2 * pair];
   }
   if (magnitude >= 10) {
-    digits[count++] = kPairs[2 * magnitude + 1];
-    digits[count++] = kPairs[2 * magnitude];
+    *--first = kPairs[2 * magnitude + 1];
+    *--first = kPairs[2 * magnitude];
   } else {
-    digits[count++] = static_cast<char>('0' + magnitude);
+    *--first = static_cast<char>('0' + magnitude);
   }
-  if (value < 0) digits[count++] = '-';
+  if (value < 0) *--first = '-';
   if (size == 0) return 0;
-  unsigned len = 0;
-  while (count > 0 && len + 1 < size) out[len++] = digits[--count];
+  unsigned count = static_cast<unsigned>(digits + sizeof digits - first);
+  unsigned len = count < size ? count : size - 1;
+  for (unsigned i = 0; i < len; ++i) out[i] = first[i];
   for (; *suffix != '\0' && len + 1 < size; suffix++) out[len++] = *suffix;
   out[len] = '\0';
   return len;
