@@ -98,7 +98,8 @@ class Writer {
 
  private:
   bool UsableDef(int key, GroupBuf& g, KwDef* def);
-  bool WriteVariants(Column* column, const KwDef* def, const CellTexts& cell, GroupBuf& g);
+  bool WriteVariants(Column* column, const KwDef* def, const CellTexts& cell, int cellValue1,
+                     GroupBuf& g);
 
   TableMgr& m_store;
   KwDefTable& m_defs;
@@ -128,14 +129,19 @@ bool Writer::UsableDef(int key, GroupBuf& g, KwDef* def) {
   return true;
 }
 
-// The variants whose value differs from the cell's, as entries 9949 + jurisdiction.
-bool Writer::WriteVariants(Column* column, const KwDef* def, const CellTexts& cell, GroupBuf& g) {
-  double base = std::atof(cell.text1);
+// The variants whose value differs from the cell's, as entries 9949 + jurisdiction. The
+// values are compared as their texts read back as numbers; an amount's text ("%d^") reads
+// back as the amount itself, so amounts are compared as they are, without the texts.
+bool Writer::WriteVariants(Column* column, const KwDef* def, const CellTexts& cell,
+                           int cellValue1, GroupBuf& g) {
+  bool amounts = def != nullptr && KindOfType(def->type1) == ValueKind::kAmount;
+  double base = amounts ? 0.0 : std::atof(cell.text1);
   int jur, value1, value2;
   for (int after = 0; column->NextJCell(after, &jur, &value1, &value2); after = jur) {
+    if (amounts && value1 == cellValue1) continue;
     CellTexts texts{};
     if (def != nullptr) FormatValues(m_store, *def, value1, value2, &texts);
-    if (std::atof(texts.text1) != base &&
+    if ((amounts || std::atof(texts.text1) != base) &&
         !AppendEntry(g.entries, KWREC_JUR_BASE + jur, texts.text1, ""))
       return false;
   }
@@ -169,7 +175,7 @@ bool Writer::WriteCells(Column* column, GroupBuf& g, bool nested) {
       return false;
 
     if (variants) {
-      if (!WriteVariants(column, usable ? &def : nullptr, texts, g)) return false;
+      if (!WriteVariants(column, usable ? &def : nullptr, texts, value1, g)) return false;
     } else if (sub != nullptr) {
       // The nested table's keys belong to a group of their own: reset, then restore.
       int group = g.groupSet ? g.group : 0;
