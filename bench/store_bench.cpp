@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_count.h"
 #include "qvrkw/kwfile_writer.h"
 #include "qvrkw/qvrkw.h"
 #include "record/kw_def.h"
@@ -20,37 +21,7 @@
 #include "store/table_mgr.h"
 #include "util/bytes.h"
 
-// ---- Allocation counting ----
-// The heap is glibc's; these wrappers count every block asked for (operator new comes
-// through malloc) and hand the request on unchanged.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-void __libc_free(void* block);
-}
-
-namespace {
-std::atomic<unsigned long> g_allocs{0};  // malloc, calloc and realloc calls
-std::atomic<unsigned long> g_bytes{0};   // bytes they asked for
-}  // namespace
-
-extern "C" void* malloc(size_t size) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  g_bytes.fetch_add(size, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  g_bytes.fetch_add(count * size, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* block, size_t size) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  g_bytes.fetch_add(size, std::memory_order_relaxed);
-  return __libc_realloc(block, size);
-}
-extern "C" void free(void* block) { __libc_free(block); }
+// ---- Allocation counting: bench/alloc_count.h ----
 
 namespace {
 

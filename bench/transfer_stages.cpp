@@ -1,9 +1,14 @@
 // Measures one stage of a transfer over a whole extraction file, for bench/run: a plain
 // read, loading only, mapping and serializing without a database, or a full transfer.
 //
-//   transfer_stages read FILE | load FILE | map FILE KWFILE | full FILE KWFILE DB
+//   transfer_stages read FILE | load FILE | map FILE KWFILE [OUT] | full FILE KWFILE DB
 //
-// Prints one line: stage, clients, seconds, clients per second, MB per second, peak RSS (KB).
+// map with OUT also writes every step's record bytes there, so that two builds can be
+// compared byte for byte.
+//
+// Prints one line on standard error: stage, clients, seconds, clients per second, MB per
+// second, peak RSS (KB), heap allocations per client. Standard output carries the
+// library's log, which the run discards.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -13,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_count.h"
 #include "driver/fixed_record.h"
 #include "driver/step_bytes.h"
 #include "extract/loader.h"
@@ -63,7 +69,7 @@ void FillStatements(TableMgr* store) {
 }
 
 // The three client steps' stores, filled and serialized, with nothing written anywhere.
-long MapAll(const char* path, const char* kwPath, long* bytes) {
+long MapAll(const char* path, const char* kwPath, long* bytes, FILE* out) {
   if (XferLdr(path) != 0) return -1;
   SysFileIn file;
   file.Init(kwPath, "T1KW", 0, 0, 0);
@@ -73,9 +79,11 @@ long MapAll(const char* path, const char* kwPath, long* bytes) {
   long clients = 0;
   while (LoadClient() != 0) {
     InitFixedRec();
-    *bytes += static_cast<long>(StepBytes(&defs, FillIdentification).size());
-    *bytes += static_cast<long>(StepBytes(&defs, FillSchedules).size());
-    *bytes += static_cast<long>(StepBytes(&defs, FillStatements).size());
+    for (void (*fill)(TableMgr*) : {FillIdentification, FillSchedules, FillStatements}) {
+      std::vector<unsigned char> record = StepBytes(&defs, fill);
+      *bytes += static_cast<long>(record.size());
+      if (out != nullptr) std::fwrite(record.data(), 1, record.size(), out);
+    }
     ++clients;
   }
   SetFixedRecord(nullptr);
@@ -117,13 +125,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   Clock::time_point start = Clock::now();
+  unsigned long allocsBefore = g_allocs.load();
   long clients = 0, recordBytes = 0;
   if (stage == "read") {
     ReadAll(path);
   } else if (stage == "load") {
     clients = LoadAll(path);
   } else if (stage == "map" && argc >= 4) {
-    clients = MapAll(path, argv[3], &recordBytes);
+    FILE* out = argc >= 5 ? std::fopen(argv[4], "wb") : nullptr;
+    clients = MapAll(path, argv[3], &recordBytes, out);
+    if (out != nullptr) std::fclose(out);
   } else if (stage == "full" && argc >= 5) {
     clients = TransferAll(path, argv[3], argv[4]);
   } else {
@@ -131,14 +142,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  unsigned long allocs = g_allocs.load() - allocsBefore;
   if (clients < 0) {
     std::fprintf(stderr, "%s: %s failed on %s\n", argv[0], stage.c_str(), path);
     return 1;
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%s %ld %.4f %.0f %.1f %ld\n", stage.c_str(), clients, seconds,
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s %ld %.4f %.0f %.1f %ld %.0f\n", stage.c_str(), clients, seconds,
               seconds > 0 ? clients / seconds : 0.0, seconds > 0 ? fileBytes / 1e6 / seconds : 0.0,
-              usage.ru_maxrss);
+              usage.ru_maxrss, clients > 0 ? static_cast<double>(allocs) / clients : 0.0);
   return 0;
 }

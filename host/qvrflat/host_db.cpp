@@ -96,6 +96,7 @@ void CloseHostDb() {
   if (g_pDb == nullptr) return;
   // A transaction still open here was never ended, so it is not kept.
   AbandonWrites();
+  FinalizeCachedStatements();
   // close_v2 never leaves the handle half open: unfinished statements would only delay it.
   if (sqlite3_close_v2(g_pDb) != SQLITE_OK) LogDbError("close");
   g_pDb = nullptr;

@@ -4,8 +4,60 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "qvrflat/host_db.h"
+
+namespace {
+
+// Statements prepared on the open connection and not in use, by their text: a client's
+// writes run the same few statements again and again, and preparing one costs more than
+// running it. A statement in use is out of the cache, so two alive at once with the same
+// text are two statements.
+struct CachedStatement {
+  std::string sql;
+  sqlite3_stmt* stmt;
+};
+std::vector<CachedStatement> g_cache;
+
+sqlite3_stmt* TakeCached(const char* sql) {
+  for (CachedStatement& entry : g_cache) {
+    if (entry.stmt != nullptr && entry.sql == sql) {
+      sqlite3_stmt* stmt = entry.stmt;
+      entry.stmt = nullptr;
+      return stmt;
+    }
+  }
+  return nullptr;
+}
+
+// Back into the cache, reset and without bindings; finalized when its slot is taken.
+void GiveBack(const char* sql, sqlite3_stmt* stmt) {
+  if (sqlite3_db_handle(stmt) != HostDb()) {  // its connection has closed meanwhile
+    sqlite3_finalize(stmt);
+    return;
+  }
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  for (CachedStatement& entry : g_cache) {
+    if (entry.sql == sql) {
+      if (entry.stmt == nullptr) {
+        entry.stmt = stmt;
+      } else {
+        sqlite3_finalize(stmt);
+      }
+      return;
+    }
+  }
+  g_cache.push_back(CachedStatement{sql, stmt});
+}
+
+}  // namespace
+
+void FinalizeCachedStatements() {
+  for (CachedStatement& entry : g_cache) sqlite3_finalize(entry.stmt);
+  g_cache.clear();
+}
 
 SqlStatement::SqlStatement(const char* sql) : m_pSql(sql) {
   sqlite3* db = HostDb();
@@ -13,6 +65,8 @@ SqlStatement::SqlStatement(const char* sql) : m_pSql(sql) {
     std::fprintf(stderr, "qvrflat: no database open for: %s\n", sql);
     return;
   }
+  m_pStmt = TakeCached(sql);
+  if (m_pStmt != nullptr) return;
   if (sqlite3_prepare_v2(db, sql, -1, &m_pStmt, nullptr) != SQLITE_OK) {
     Fail("prepare");
     sqlite3_finalize(m_pStmt);
@@ -20,7 +74,14 @@ SqlStatement::SqlStatement(const char* sql) : m_pSql(sql) {
   }
 }
 
-SqlStatement::~SqlStatement() { sqlite3_finalize(m_pStmt); }
+SqlStatement::~SqlStatement() {
+  if (m_pStmt == nullptr) return;
+  // A statement that failed is not kept: it goes as it always went.
+  if (m_bFailed)
+    sqlite3_finalize(m_pStmt);
+  else
+    GiveBack(m_pSql, m_pStmt);
+}
 
 void SqlStatement::Fail(const char* what) {
   m_bFailed = true;

@@ -9,10 +9,12 @@
 
 class SqlStatement {
  public:
-  // Prepares sql on the open connection; Ok() is false (logged) when there is none or
-  // the text does not prepare.
+  // Prepares sql on the open connection, or takes the statement of the same text kept
+  // from before; Ok() is false (logged) when there is none or the text does not prepare.
   explicit SqlStatement(const char* sql);
-  ~SqlStatement();  // finalizes
+  // Resets the statement and keeps it for the next SqlStatement of the same text on this
+  // connection (a failed one is finalized).
+  ~SqlStatement();
   SqlStatement(const SqlStatement&) = delete;
   SqlStatement& operator=(const SqlStatement&) = delete;
 
@@ -44,5 +46,8 @@ class SqlStatement {
 
 // Runs one statement without parameters or rows; false (logged) on an error.
 bool ExecSql(const char* sql);
+
+// Finalizes the statements kept for reuse; the connection calls it before it closes.
+void FinalizeCachedStatements();
 
 #endif  // QVRFLAT_SQL_STATEMENT_H

@@ -2,7 +2,9 @@
 // every converter share.
 #include "converters/field_rules.h"
 
+#include <cassert>
 #include <cstdio>
+#include <new>
 
 #include "extract/field_text.h"
 #include "extract/fields.h"
@@ -10,7 +12,7 @@
 
 namespace {
 
-const FieldRule* FindRule(std::initializer_list<std::span<const FieldRule>> tables, int fieldNum) {
+const FieldRule* FindRule(std::span<const std::span<const FieldRule>> tables, int fieldNum) {
   for (std::span<const FieldRule> table : tables) {
     for (const FieldRule& rule : table) {
       if (fieldNum >= rule.first && fieldNum <= rule.last) return &rule;
@@ -21,15 +23,42 @@ const FieldRule* FindRule(std::initializer_list<std::span<const FieldRule>> tabl
 
 }  // namespace
 
-void ApplyFieldRules(std::initializer_list<std::span<const FieldRule>> tables, int fieldNum,
-                     char* text) {
-  const FieldRule* rule = FindRule(tables, fieldNum);
-  if (rule == nullptr || rule->apply == nullptr) return;
+void ApplyFieldRule(const FieldRule& rule, int fieldNum, char* text) {
   // Rules that rewrite the text and then test it again must still see the value of the
   // text that came in, so it is taken here, once.
-  FieldConv f{fieldNum, text, TextToLong(text), rule->neighbour, rule->neighbour2};
-  rule->apply(f);
+  FieldConv f{fieldNum, text, TextToLong(text), rule.neighbour, rule.neighbour2};
+  rule.apply(f);
 }
+
+void ApplyFieldRules(std::initializer_list<std::span<const FieldRule>> tables, int fieldNum,
+                     char* text) {
+  const FieldRule* rule = FindRule({tables.begin(), tables.size()}, fieldNum);
+  if (rule != nullptr && rule->apply != nullptr) ApplyFieldRule(*rule, fieldNum, text);
+}
+
+FieldRuleIndex::FieldRuleIndex(std::initializer_list<std::span<const FieldRule>> tables)
+    : m_nTables(0), m_ppRules(nullptr), m_nSize(0) {
+  int last = -1;
+  for (std::span<const FieldRule> table : tables) {
+    if (m_nTables < MAX_TABLES) m_tables[m_nTables++] = table;
+    for (const FieldRule& rule : table)
+      if (rule.last > last) last = rule.last;
+  }
+  assert(tables.size() <= MAX_TABLES);
+  if (last < 0) return;
+  // Without the memory for the index every read searches the tables, as before.
+  m_ppRules = new (std::nothrow) const FieldRule*[static_cast<size_t>(last) + 1];
+  if (m_ppRules == nullptr) return;
+  m_nSize = last + 1;
+  std::span<const std::span<const FieldRule>> kept(m_tables, static_cast<size_t>(m_nTables));
+  for (int f = 0; f < m_nSize; ++f) m_ppRules[f] = FindRule(kept, f);
+}
+
+const FieldRule* FieldRuleIndex::Search(int fieldNum) const {
+  return FindRule({m_tables, static_cast<size_t>(m_nTables)}, fieldNum);
+}
+
+FieldRuleIndex::~FieldRuleIndex() { delete[] m_ppRules; }
 
 void SetDecimal(char* text, long long n) { std::snprintf(text, FIELD_TEXT_MIN_BUF, "%lld", n); }
 

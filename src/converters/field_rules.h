@@ -33,6 +33,41 @@ struct FieldRule {
 void ApplyFieldRules(std::initializer_list<std::span<const FieldRule>> tables, int fieldNum,
                      char* text);
 
+// The same search answered once for every field number: entry f is the rule
+// ApplyFieldRules would find for field f (or null). A converter builds its index once, so
+// a field read costs one array access instead of a walk over the tables. The tables
+// must outlive the index (they are the converters' constant tables).
+class FieldRuleIndex {
+ public:
+  static constexpr int MAX_TABLES = 4;
+  explicit FieldRuleIndex(std::initializer_list<std::span<const FieldRule>> tables);
+  ~FieldRuleIndex();
+  FieldRuleIndex(const FieldRuleIndex&) = delete;
+  FieldRuleIndex& operator=(const FieldRuleIndex&) = delete;
+  const FieldRule* Find(int fieldNum) const {
+    if (m_ppRules == nullptr) return Search(fieldNum);
+    return fieldNum >= 0 && fieldNum < m_nSize ? m_ppRules[fieldNum] : nullptr;
+  }
+
+ private:
+  const FieldRule* Search(int fieldNum) const;  // the tables searched, without the index
+
+  std::span<const FieldRule> m_tables[MAX_TABLES];  // searched when the index is missing
+  int m_nTables;                                      // tables kept in m_tables
+  const FieldRule** m_ppRules;  // m_nSize entries by field number; null if it could not be made
+  int m_nSize;                  // one more than the last field any rule names
+};
+
+// Takes the value of the text and applies rule (which has a function) to fieldNum.
+void ApplyFieldRule(const FieldRule& rule, int fieldNum, char* text);
+
+// ApplyFieldRules with the rule taken from the index. Inline: every field read passes
+// here, and most fields have no rule.
+inline void ApplyFieldRules(const FieldRuleIndex& index, int fieldNum, char* text) {
+  const FieldRule* rule = index.Find(fieldNum);
+  if (rule != nullptr && rule->apply != nullptr) ApplyFieldRule(*rule, fieldNum, text);
+}
+
 // Replaces the text by the decimal form of n.
 void SetDecimal(char* text, long long n);
 // Replaces the text by src, cut to FIELD_TEXT_MAX characters; src may be any text.

@@ -40,7 +40,8 @@ XferCT2::XferCT2() {
 }
 
 void XferCT2::ConvertField(int fieldNum, char* text) {
-  ApplyFieldRules({kCt2Rules, kTp2Rules}, fieldNum, text);
+  static const FieldRuleIndex kIndex({kCt2Rules, kTp2Rules});
+  ApplyFieldRules(kIndex, fieldNum, text);
 }
 
 void XferCT2::PrepareClient() { PrepareJurisdictionFlags(*this); }

@@ -194,7 +194,8 @@ XferPF2::XferPF2() {
 }
 
 void XferPF2::ConvertField(int fieldNum, char* text) {
-  ApplyFieldRules({kPf2Rules, kPf2Unconverted, kTp2Rules}, fieldNum, text);
+  static const FieldRuleIndex kIndex({kPf2Rules, kPf2Unconverted, kTp2Rules});
+  ApplyFieldRules(kIndex, fieldNum, text);
 }
 
 void XferPF2::PrepareClient() { PrepareJurisdictionFlags(*this); }

@@ -13,6 +13,9 @@ XferTP2::XferTP2() {
   InitFieldRanges(*this, kTp2FieldRanges);
 }
 
-void XferTP2::ConvertField(int fieldNum, char* text) { ApplyFieldRules({kTp2Rules}, fieldNum, text); }
+void XferTP2::ConvertField(int fieldNum, char* text) {
+  static const FieldRuleIndex kIndex({kTp2Rules});
+  ApplyFieldRules(kIndex, fieldNum, text);
+}
 
 void XferTP2::PrepareClient() { PrepareJurisdictionFlags(*this); }

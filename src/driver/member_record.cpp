@@ -2,6 +2,7 @@
 #include "driver/member_record.h"
 
 #include <cstring>
+#include <memory>
 
 #include "driver/fixed_record.h"
 #include "qvrflat/qvrflat.h"
@@ -22,12 +23,15 @@ namespace {
 // The old bytes are read whole, however long the record has grown.
 bool ExtendRecord(CMemRec* rec, const std::vector<unsigned char>& bytes) {
   unsigned capacity = rec->DataLength() > MEMBER_READ_SIZE ? rec->DataLength() : MEMBER_READ_SIZE;
-  std::vector<unsigned char> buffer(capacity, 0);
+  // Only the bytes read are used, so the buffer is not cleared first.
+  std::unique_ptr<unsigned char[]> buffer = std::make_unique_for_overwrite<unsigned char[]>(capacity);
   unsigned length = 0;
-  if (!rec->ReadData(buffer.data(), capacity, &length, 1) || length <= MEMBER_HEADER_SIZE) return false;
-  buffer.resize(length);
-  buffer.insert(buffer.end(), bytes.begin(), bytes.end());
-  rec->WriteData(buffer.data(), static_cast<unsigned>(buffer.size()), 1);
+  if (!rec->ReadData(buffer.get(), capacity, &length, 1) || length <= MEMBER_HEADER_SIZE) return false;
+  std::vector<unsigned char> extended;
+  extended.reserve(static_cast<size_t>(length) + bytes.size());
+  extended.insert(extended.end(), buffer.get(), buffer.get() + length);
+  extended.insert(extended.end(), bytes.begin(), bytes.end());
+  rec->WriteData(extended.data(), static_cast<unsigned>(extended.size()), 1);
   return true;
 }
 

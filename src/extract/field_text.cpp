@@ -10,14 +10,6 @@
 
 namespace {
 
-// Texts the source products write where a field has no value.
-const char* const kExactPlaceholders[] = {".", "/  /", "###-###-###"};
-const char* const kFoldedPlaceholders[] = {"NIL", "_", "0"};
-const char* const kFoldedPlaceholderPrefixes[] = {"DD-MM-", "DD/MM/", "YYYY/MM"};
-
-// Characters of an amount that may carry thousands commas.
-constexpr char kAmountChars[] = "0123456789,.-";
-
 // ASCII upper case only: bytes above 127 are compared as they are.
 char UpperAscii(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
@@ -28,58 +20,88 @@ bool StartsWithFolded(const char* text, const char* prefix) {
   return true;
 }
 
-bool EqualsFolded(const char* text, const char* word) {
-  return StartsWithFolded(text, word) && text[std::strlen(word)] == 0;
-}
-
-bool IsPlaceholder(const char* text) {
-  for (const char* p : kExactPlaceholders)
-    if (std::strcmp(text, p) == 0) return true;
-  for (const char* p : kFoldedPlaceholders)
-    if (EqualsFolded(text, p)) return true;
-  for (const char* p : kFoldedPlaceholderPrefixes)
-    if (StartsWithFolded(text, p)) return true;
-  return false;
+// The texts the source products write where a field has no value: ".", "/  /" and
+// "###-###-###" exactly; "NIL", "_" and "0" in either case; and, in either case, any text
+// beginning "DD-MM-", "DD/MM/" or "YYYY/MM". text is trimmed, not empty, len characters
+// long. The first character picks the one or two placeholders it could be, since nearly
+// every field text read is tested and almost none is a placeholder.
+bool IsPlaceholder(const char* text, size_t len) {
+  switch (UpperAscii(text[0])) {
+    case '.':
+    case '_':
+    case '0':
+      return len == 1;  // ".", and "_" and "0" in either case
+    case '/':
+      return len == 4 && std::memcmp(text, "/  /", 4) == 0;
+    case '#':
+      return len == 11 && std::memcmp(text, "###-###-###", 11) == 0;
+    case 'N':
+      return len == 3 && StartsWithFolded(text, "NIL");
+    case 'D':
+      return StartsWithFolded(text, "DD-MM-") || StartsWithFolded(text, "DD/MM/");
+    case 'Y':
+      return StartsWithFolded(text, "YYYY/MM");
+    default:
+      return false;
+  }
 }
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 // (1234.50) -> -1234.50: only when the first ")" closes the text and everything
-// between the parentheses is digits and full stops; "()" becomes "-".
-void NegateParenthesized(char* text) {
-  if (text[0] != '(') return;
-  const char* close = std::strchr(text, ')');
-  size_t len = std::strlen(text);
-  if (close == nullptr || close != text + len - 1) return;
-  for (const char* p = text + 1; p < close; ++p)
-    if (!IsDigit(*p) && *p != '.') return;
+// between the parentheses is digits and full stops; "()" becomes "-". Returns the length.
+size_t NegateParenthesized(char* text, size_t len) {
+  if (text[0] != '(') return len;
+  const void* close = std::memchr(text, ')', len);
+  if (close == nullptr || close != text + len - 1) return len;
+  for (const char* p = text + 1; p < text + len - 1; ++p)
+    if (!IsDigit(*p) && *p != '.') return len;
   text[0] = '-';
   text[len - 1] = 0;
+  return len - 1;
 }
+
+bool IsAmountChar(char ch) { return IsDigit(ch) || ch == ',' || ch == '.' || ch == '-'; }
 
 // 1,234 and 12,345.67 lose their commas; 1234,56 (a decimal comma) keeps it. The
 // two patterns are a group comma before the last three digits (",234") and one before
 // three digits and cents (",345.67", which needs at least 7 characters).
-void DropThousandsCommas(char* text) {
-  size_t len = std::strlen(text);
-  if (std::strchr(text, ',') == nullptr || len < 5) return;
-  if (std::strspn(text, kAmountChars) != len) return;
+// Returns the length.
+size_t DropThousandsCommas(char* text, size_t len) {
+  if (len < 5 || std::memchr(text, ',', len) == nullptr) return len;
+  for (size_t i = 0; i < len; ++i)
+    if (!IsAmountChar(text[i])) return len;
   bool centsAfterGroup = len >= 7 && text[len - 3] == '.' && text[len - 7] == ',';
   bool groupAtEnd = text[len - 4] == ',';
-  if (centsAfterGroup || groupAtEnd) RemoveCommas(text);
+  if (!centsAfterGroup && !groupAtEnd) return len;
+  size_t out = 0;
+  for (size_t i = 0; i < len; ++i)
+    if (text[i] != ',') text[out++] = text[i];
+  text[out] = 0;
+  return out;
 }
 
 }  // namespace
 
 void CleanFieldText(int, char* text) {
-  TrimLeadingBlanks(text);
-  TrimTrailingBlanks(text);
-  if (IsPlaceholder(text)) {
+  if (text[0] == 0) return;  // most fields read are empty
+  CleanFieldTextOfLength(text, std::strlen(text));
+}
+
+size_t CleanFieldTextOfLength(char* text, size_t len) {
+  size_t skip = 0;
+  while (skip < len && text[skip] == ' ') ++skip;
+  len -= skip;
+  if (skip > 0) std::memmove(text, text + skip, len + 1);
+  while (len > 0 && text[len - 1] == ' ') --len;
+  text[len] = 0;
+  if (len == 0) return 0;
+  if (IsPlaceholder(text, len)) {
     text[0] = 0;
-    return;
+    return 0;
   }
-  NegateParenthesized(text);
-  DropThousandsCommas(text);
+  len = NegateParenthesized(text, len);
+  return DropThousandsCommas(text, len);
 }
 
 void RemoveCommas(char* text) {
@@ -115,8 +137,19 @@ char* ComplementPercent(char* text) {
 }
 
 long TextToLong(const char* text) {
-  long value = std::strtol(text, nullptr, 10);
+  // strtol's reading in the C locale, done here because the mapping converts tens of
+  // thousands of texts per client: white space, a sign, then digits. Past the 32-bit
+  // range the digits no longer matter, as the result is held to it.
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  int64_t magnitude = 0;
+  constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
+  int64_t value = negative ? -magnitude : magnitude;
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
-  return value;
+  return static_cast<long>(value);
 }

@@ -3,6 +3,8 @@
 #ifndef EXTRACT_FIELD_TEXT_H
 #define EXTRACT_FIELD_TEXT_H
 
+#include <cstddef>
+
 constexpr unsigned FIELD_TEXT_MAX = 80;                  // characters of a field text
 constexpr unsigned FIELD_TEXT_MIN_BUF = FIELD_TEXT_MAX + 1;  // smallest buffer of a field text
 constexpr unsigned FIELD_BUF_SIZE = 256;                 // the usual caller buffer of a field
@@ -13,6 +15,10 @@ constexpr unsigned FIELD_BUF_SIZE = 256;                 // the usual caller buf
 // (1,234 and 12,345.67, not 1234,56). The result is never longer than the input.
 // fieldNum does not influence it.
 void CleanFieldText(int fieldNum, char* text);
+// CleanFieldText of a text of len characters (text[len] is its end); returns the length
+// of the result. Every change the cleaning makes shortens the text, so an unchanged
+// length means an unchanged text.
+size_t CleanFieldTextOfLength(char* text, size_t len);
 
 // Deletes every comma in place.
 void RemoveCommas(char* text);

@@ -24,11 +24,8 @@ bool RawField(unsigned fieldNum, char* buf) {
             static_cast<int>(CLT_FIELD_IDX_SIZE));
     return false;
   }
-  const XferProg* conv = CurrentConverter();
-  unsigned position = conv ? conv->FieldPosition(fieldNum) : 0;
-  if (position == 0) return false;
-  char* stored = ClientLineText(position);
-  if (stored == nullptr) return false;
+  char* stored = FieldLineText(fieldNum);
+  if (stored == nullptr || stored[0] == 0) return false;  // most lines are empty
 
   // Cutting the stored line (not only the copy) makes the message appear once per line.
   size_t storedLen = strnlen(stored, FIELD_TEXT_MAX + 1);
@@ -38,20 +35,24 @@ bool RawField(unsigned fieldNum, char* buf) {
     stored[storedLen] = 0;
   }
   std::memcpy(buf, stored, storedLen + 1);
-  CleanFieldText(static_cast<int>(fieldNum), buf);
-  // Cleaning never lengthens a text, so the cleaned text fits over the stored one.
-  size_t len = std::strlen(buf);
+  // Cleaning never lengthens a text, so the cleaned text fits over the stored one; and
+  // it shortens every text it changes, so a text of the same length is left as stored.
+  size_t len = CleanFieldTextOfLength(buf, storedLen);
   assert(len <= storedLen);
-  std::memcpy(stored, buf, len + 1);
+  if (len != storedLen) std::memcpy(stored, buf, len + 1);
   return len > 0;
 }
 
 bool GetField(int fieldNum, char* buf) {
   RawField(static_cast<unsigned>(fieldNum), buf);
   if (XferProg* conv = CurrentConverter()) conv->ConvertField(fieldNum, buf);
-  if (strnlen(buf, FIELD_TEXT_MAX + 1) > FIELD_TEXT_MAX) buf[FIELD_TEXT_MAX] = 0;
-  CleanFieldText(fieldNum, buf);
-  return buf[0] != 0;
+  if (buf[0] == 0) return false;
+  size_t len = strnlen(buf, FIELD_TEXT_MAX + 1);
+  if (len > FIELD_TEXT_MAX) {
+    len = FIELD_TEXT_MAX;
+    buf[len] = 0;
+  }
+  return CleanFieldTextOfLength(buf, len) > 0;
 }
 
 const char* FieldText(int fieldNum) {

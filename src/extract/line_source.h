@@ -4,7 +4,10 @@
 #ifndef EXTRACT_LINE_SOURCE_H
 #define EXTRACT_LINE_SOURCE_H
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // A stream read byte by byte; what is peeked is pushed back.
 struct StreamSource {
@@ -16,6 +19,8 @@ struct StreamSource {
     return ch;
   }
 };
+
+static_assert(std::endian::native == std::endian::little, "PlainLine reads lanes in memory order");
 
 // A stream read in large blocks. The stream must not be read otherwise while this reads it.
 class BufferedSource {
@@ -50,6 +55,48 @@ class BufferedSource {
       buffer[n] = static_cast<char>(ch);
     }
     return false;  // a line of max bytes or more: the byte-wise path skips its rest
+  }
+  // An empty line (a line end first, with its possible partner) taken when both bytes
+  // are buffered: most lines of an extraction file are empty. False, nothing consumed,
+  // otherwise.
+  bool EmptyLine() {
+    if (m_nLen - m_nPos < 2) return false;
+    unsigned char ch = m_buf[m_nPos];
+    if (ch != '\r' && ch != '\n') return false;
+    unsigned char partner = m_buf[m_nPos + 1];
+    bool pair = (partner == '\r' || partner == '\n') && partner != ch;
+    m_nPos += pair ? 2 : 1;
+    return true;
+  }
+
+  // The loader's path, without even the copy into a line buffer: the bytes of a line that
+  // ends (with its possible partner) inside the buffer, shorter than max bytes and holding
+  // no byte 0 or 26, stay where they are; *start and *len give them and the line is
+  // consumed. False, nothing consumed, for any other line: ReadLineFrom then reads it, so
+  // the line rules stay in one place.
+  bool PlainLine(const char** start, size_t* len, int max) {
+    const unsigned char* p = m_buf + m_nPos;
+    // Eight bytes at a time: a byte below 27 sets the top bit of its lane in `low` (the
+    // lowest lane set is exact; borrows only run upwards). The last read ends before
+    // max + 8 bytes, all of them buffered.
+    if (max <= 0 || m_nLen - m_nPos <= static_cast<size_t>(max) + 8) return false;
+    for (int n = 0; n < max; n += 8) {
+      uint64_t x;
+      std::memcpy(&x, p + n, sizeof x);
+      uint64_t low = (x - 0x1B1B1B1B1B1B1B1BULL) & ~x & 0x8080808080808080ULL;
+      if (low == 0) continue;
+      int at = n + __builtin_ctzll(low) / 8;
+      if (at >= max) return false;  // a line of max bytes or more
+      unsigned char ch = p[at];
+      if (ch != '\r' && ch != '\n') return false;  // 0, 26 and the like: the full rules
+      unsigned char partner = p[at + 1];
+      *start = reinterpret_cast<const char*>(p);
+      *len = static_cast<size_t>(at);
+      bool pair = (partner == '\r' || partner == '\n') && partner != ch;
+      m_nPos += static_cast<size_t>(at) + (pair ? 2 : 1);
+      return true;
+    }
+    return false;
   }
 
  private:

@@ -64,32 +64,71 @@ void DiscardRestOfBlock(char* line) {
 
 enum class BlockEnd { Separator, EndOfFile, Overflow };
 
-// Reads the lines of one block into CltBuff; returns how the block ended.
+// The next line of the block: its bytes (not terminated) and length, or false at the end
+// of the file. Most lines are taken where they lie in the source's buffer; the others are
+// read into line under the full line rules.
+inline bool NextLine(BufferedSource& source, char* line, const char** text, size_t* len) {
+  if (source.EmptyLine()) {
+    *text = line;  // not read: the length is 0
+    *len = 0;
+    return true;
+  }
+  if (source.PlainLine(text, len, MAX_LINE_CHARS)) return true;
+  if (ReadLineFrom(source, line, MAX_LINE_CHARS) == nullptr) return false;
+  line[MAX_LINE_CHARS] = 0;
+  *text = line;
+  *len = std::strlen(line);
+  return true;
+}
+
+// Reads the lines of one block into CltBuff; returns how the block ended. The loop keeps
+// its state in locals and sets the loader's counters once at the end: every byte written
+// into CltBuff could otherwise alias them and force them to be read again per line.
 BlockEnd ReadBlock(char* line) {
+  BufferedSource& source = *g_pSource;
+  char* const buff = CltBuff;
+  uint32_t* const index = CltFieldIdx;
+  const unsigned fieldCount = g_pConverter->FieldCount();
+  unsigned count = g_lineCount;    // data lines so far
+  unsigned highest = g_highestIdx;  // index entries set
   unsigned writePos = 1;
-  while (ReadLineFrom(*g_pSource, line, MAX_LINE_CHARS) != nullptr) {
-    line[MAX_LINE_CHARS] = 0;
-    if (IsSeparatorLine(line)) return BlockEnd::Separator;
-    if (IsMarkerLine(line)) continue;
-    ++g_lineCount;
-    const char* text = line;
-    while (*text == ' ') ++text;
-    size_t len = std::strlen(text);
+  BlockEnd end = BlockEnd::EndOfFile;
+  const char* text;
+  size_t len;
+  while (NextLine(source, line, &text, &len)) {
+    if (len >= 4 && std::memcmp(text, "####", 4) == 0) {
+      end = BlockEnd::Separator;
+      break;
+    }
+    if (len >= 2 && text[0] == '#' && (text[1] == '{' || text[1] == '[')) continue;
+    ++count;
+    while (len > 0 && *text == ' ') {
+      ++text;
+      --len;
+    }
     if (writePos + len + 1 >= CLTBUFF_SIZE) {
       LogLine("\n*** Warning *** CltBuff too small some data lost\n\n");
-      return BlockEnd::Overflow;
+      end = BlockEnd::Overflow;
+      break;
     }
-    if (g_lineCount >= CLT_FIELD_IDX_SIZE) {
+    if (count >= CLT_FIELD_IDX_SIZE) {
       LogLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n");
-      return BlockEnd::Overflow;
+      end = BlockEnd::Overflow;
+      break;
     }
-    std::memcpy(CltBuff + writePos, text, len + 1);
-    CltFieldIdx[g_lineCount] = writePos;
-    g_highestIdx = g_lineCount;
+    if (len > 0) std::memcpy(buff + writePos, text, len);
+    buff[writePos + len] = 0;
+    index[count] = writePos;
+    highest = count;
     writePos += static_cast<unsigned>(len) + 1;
-    if (g_lineCount > g_pConverter->FieldCount()) return BlockEnd::Overflow;
+    if (count > fieldCount) {
+      end = BlockEnd::Overflow;
+      break;
+    }
   }
-  return BlockEnd::EndOfFile;
+  g_lineCount = count;
+  g_highestIdx = highest;
+  return end;
 }
 
 }  // namespace
@@ -179,6 +218,13 @@ char* ClientLineText(unsigned position) {
   if (CltBuff == nullptr) return nullptr;
   if (position == 0 || position >= CLT_FIELD_IDX_SIZE) return CltBuff;
   return CltBuff + CltFieldIdx[position];
+}
+
+char* FieldLineText(unsigned fieldNum) {
+  if (g_pConverter == nullptr) return nullptr;
+  unsigned position = g_pConverter->FieldPosition(fieldNum);
+  if (position == 0) return nullptr;
+  return ClientLineText(position);
 }
 
 unsigned ClientLineCount() { return g_lineCount; }

@@ -40,6 +40,9 @@ XferProg* CurrentConverter();
 // the empty text at offset 0 of CltBuff when the block has no such line. Writable (field
 // access writes cleaned texts back). Null when no client buffer exists.
 char* ClientLineText(unsigned position);
+// ClientLineText of the line that carries field fieldNum in the converter's sequence;
+// null when there is no converter, no client buffer or the format does not carry the field.
+char* FieldLineText(unsigned fieldNum);
 // Data lines of the current client, and its position in the file (1 for the first).
 unsigned ClientLineCount();
 unsigned ClientOrdinal();

@@ -33,11 +33,6 @@ void XferProg::InitFieldSequence(const int* fields, unsigned count) {
     if (fields[j] > 0) m_pFieldSeq[fields[j]] = static_cast<int>(j + 1);
 }
 
-unsigned XferProg::FieldPosition(unsigned fieldNum) const {
-  if (m_pFieldSeq == nullptr || fieldNum > m_maxFieldNum) return 0;
-  return static_cast<unsigned>(m_pFieldSeq[fieldNum]);
-}
-
 int XferProg::IsJurisdictionFlagged(unsigned jur) const {
   if (jur == 0 || jur >= JUR_FLAG_COUNT) return 1;
   return m_jurFlags[jur];

@@ -24,7 +24,10 @@ class XferProg {
   // position). Ends the process with status 1 when the allocation fails.
   void InitFieldSequence(const int* fields, unsigned count);
   // 1-based line position of fieldNum; 0 when absent or above the largest field.
-  unsigned FieldPosition(unsigned fieldNum) const;
+  unsigned FieldPosition(unsigned fieldNum) const {
+    if (m_pFieldSeq == nullptr || fieldNum > m_maxFieldNum) return 0;
+    return static_cast<unsigned>(m_pFieldSeq[fieldNum]);
+  }
   unsigned FieldCount() const { return m_nFields; }
   // Flag of jurisdiction jur for 1 to 19; 1 for 0 and for 20 and above.
   int IsJurisdictionFlagged(unsigned jur) const;

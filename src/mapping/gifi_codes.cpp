@@ -45,6 +45,21 @@ constexpr int CodesInRanges() {
 }
 static_assert(CodesInRanges() == GIFI_CODE_COUNT, "the range table must expand to 701 codes");
 
+struct ExpandedCodes {
+  int code[GIFI_CODE_COUNT];
+};
+
+// The ranges expanded once, at compile time: the statements ask for every position of
+// every client, and a walk over the ranges per position costs more than the reading.
+constexpr ExpandedCodes ExpandCodes() {
+  ExpandedCodes out{};
+  int p = 0;
+  for (const CodeRange& range : kGifiCodeRanges)
+    for (int code = range.low; code <= range.high; ++code) out.code[p++] = code;
+  return out;
+}
+constexpr ExpandedCodes kExpandedCodes = ExpandCodes();
+
 struct StatementRange {
   int statement;  // statement number
   int low;        // first code, inclusive
@@ -61,13 +76,8 @@ constexpr StatementRange kStatementRanges[] = {
 }  // namespace
 
 int GifiCodeAt(int position) {
-  if (position < 0) return 0;
-  for (const CodeRange& range : kGifiCodeRanges) {
-    int size = range.high - range.low + 1;
-    if (position < size) return range.low + position;
-    position -= size;
-  }
-  return 0;
+  if (position < 0 || position >= GIFI_CODE_COUNT) return 0;
+  return kExpandedCodes.code[position];
 }
 
 bool GifiInStatement(int statement, int code) {

@@ -26,6 +26,7 @@ KwDefTable::KwDefTable(SysFileIn& file)
     if (m_pEntries != nullptr) {
       for (unsigned i = 0; i < count; i++) m_pEntries[i] = DecodeKwDef(raw + i * KWDEF_ENTRY_SIZE);
       m_nCount = static_cast<uint16_t>(count);
+      BuildIndex();
     }
   }
   std::free(raw);

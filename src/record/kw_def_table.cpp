@@ -1,7 +1,53 @@
 // KwDefTable: the lookup by keyword and the group-keyword walk.
 #include "record/kw_def_table.h"
 
-KwDefTable::~KwDefTable() { delete[] m_pEntries; }
+#include <new>
+
+KwDefTable::~KwDefTable() {
+  delete[] m_pEntries;
+  delete[] m_pIndex;
+}
+
+int KwDefTable::SearchIndex(int keyword) const {
+  int low = 0;
+  int high = m_nCount - 1;
+  while (low <= high) {
+    int mid = (low + high) / 2;
+    int found = m_pEntries[mid].keyword;
+    if (found == keyword) return mid;
+    if (keyword < found)
+      high = mid - 1;
+    else
+      low = mid + 1;
+  }
+  return -1;
+}
+
+void KwDefTable::BuildIndex() {
+  if (m_nCount == 0) return;
+  m_pIndex = new (std::nothrow) uint16_t[KEYWORD_INDEX_SIZE];
+  if (m_pIndex == nullptr) return;
+  // Each slot holds what the search finds, so even a table out of order answers as before.
+  for (int keyword = 0; keyword < KEYWORD_INDEX_SIZE; keyword++) {
+    int index = SearchIndex(keyword);
+    m_pIndex[keyword] = index < 0 ? INDEX_ABSENT : static_cast<uint16_t>(index);
+  }
+}
+
+bool KwDefTable::LookupKwDef(int keyword, KwDef* out) const {
+  int index = -1;
+  if (m_pIndex != nullptr && keyword >= 0 && keyword < KEYWORD_INDEX_SIZE) {
+    if (m_pIndex[keyword] != INDEX_ABSENT) index = m_pIndex[keyword];
+  } else if (m_nCount > 0)
+    index = SearchIndex(keyword);
+  if (index >= 0) {
+    *out = m_pEntries[index];
+    return true;
+  }
+  *out = KwDef{};
+  out->attr10 = KWDEF_ATTR10_NOT_FOUND;
+  return false;
+}
 
 bool KwDefTable::FindKw(int keyword, int* index) {
   m_nSteps = 0;

@@ -26,6 +26,11 @@ class KwDefTable {
   // attr10 = KWDEF_ATTR10_NOT_FOUND.
   bool GetKwDef(int keyword, KwDef* out);
 
+  // GetKwDef without its bookkeeping, for the serializer's one lookup per cell: the same
+  // answer from an index by keyword number built with the table, and the entry found last
+  // and LastSearchSteps left as they are.
+  bool LookupKwDef(int keyword, KwDef* out) const;
+
   // The walk in table order over the group keywords (group 0 or the keyword itself).
   // FirstGroupKw restarts it. False at the end, keyword then unchanged.
   bool FirstGroupKw(int* keyword);
@@ -40,6 +45,14 @@ class KwDefTable {
 
  private:
   bool ScanGroupKw(int* keyword);  // from m_nWalk on
+  int SearchIndex(int keyword) const;  // FindKw's binary search alone: index or -1
+  void BuildIndex();
+
+  // Entry index by keyword number 0 .. KEYWORD_INDEX_SIZE - 1, INDEX_ABSENT when absent;
+  // null when the table is empty or the index could not be made (the search answers then).
+  static constexpr int KEYWORD_INDEX_SIZE = 32768;
+  static constexpr uint16_t INDEX_ABSENT = 0xFFFF;  // above any index of 65535 entries
+  uint16_t* m_pIndex = nullptr;
 
   KwDef* m_pEntries;  // the definitions, ascending by keyword (owned)
   uint16_t m_nCount;  // entries in m_pEntries

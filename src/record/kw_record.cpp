@@ -57,15 +57,15 @@ bool IsKeptEmpty(int group) {
 bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) {
   unsigned char item[KWREC_KEYWORD_SIZE + 2 * KWREC_TEXT_SIZE + 2];
   PutU16(item, static_cast<uint16_t>(keyword));
+  // Each text is cut to KWREC_TEXT_SIZE - 1 characters. Copied byte by byte: the texts are
+  // a few characters long, shorter than a call to measure them.
   unsigned len = KWREC_KEYWORD_SIZE;
-  size_t len1 = strnlen(text1, KWREC_TEXT_SIZE - 1);
-  std::memcpy(item + len, text1, len1);
-  len += static_cast<unsigned>(len1);
+  for (unsigned n = 0; n < KWREC_TEXT_SIZE - 1 && text1[n] != '\0'; ++n)
+    item[len++] = static_cast<unsigned char>(text1[n]);
   if (text2[0] != '\0') {
-    size_t len2 = strnlen(text2, KWREC_TEXT_SIZE - 1);
     item[len++] = ' ';
-    std::memcpy(item + len, text2, len2);
-    len += static_cast<unsigned>(len2);
+    for (unsigned n = 0; n < KWREC_TEXT_SIZE - 1 && text2[n] != '\0'; ++n)
+      item[len++] = static_cast<unsigned char>(text2[n]);
   }
   item[len++] = '\0';
   return out.AddData(item, len);
@@ -98,7 +98,8 @@ class Writer {
 
  private:
   bool UsableDef(int key, GroupBuf& g, KwDef* def);
-  bool WriteVariants(Column* column, const KwDef* def, const CellTexts& cell, GroupBuf& g);
+  bool WriteVariants(Column* column, const KwDef* def, const CellTexts& cell, int cellValue1,
+                     GroupBuf& g);
 
   TableMgr& m_store;
   KwDefTable& m_defs;
@@ -108,7 +109,7 @@ class Writer {
 // one or outside the instance's group; both are logged.
 bool Writer::UsableDef(int key, GroupBuf& g, KwDef* def) {
   char message[80];
-  if (!m_defs.GetKwDef(key, def)) {
+  if (!m_defs.LookupKwDef(key, def)) {
     std::snprintf(message, sizeof message, "Invalid cf id %d \n\r", key);
     LogError(message);
     return false;
@@ -128,14 +129,19 @@ bool Writer::UsableDef(int key, GroupBuf& g, KwDef* def) {
   return true;
 }
 
-// The variants whose value differs from the cell's, as entries 9949 + jurisdiction.
-bool Writer::WriteVariants(Column* column, const KwDef* def, const CellTexts& cell, GroupBuf& g) {
-  double base = std::atof(cell.text1);
+// The variants whose value differs from the cell's, as entries 9949 + jurisdiction. The
+// values are compared as their texts read back as numbers; an amount's text ("%d^") reads
+// back as the amount itself, so amounts are compared as they are, without the texts.
+bool Writer::WriteVariants(Column* column, const KwDef* def, const CellTexts& cell,
+                           int cellValue1, GroupBuf& g) {
+  bool amounts = def != nullptr && KindOfType(def->type1) == ValueKind::kAmount;
+  double base = amounts ? 0.0 : std::atof(cell.text1);
   int jur, value1, value2;
   for (int after = 0; column->NextJCell(after, &jur, &value1, &value2); after = jur) {
+    if (amounts && value1 == cellValue1) continue;
     CellTexts texts{};
     if (def != nullptr) FormatValues(m_store, *def, value1, value2, &texts);
-    if (std::atof(texts.text1) != base &&
+    if ((amounts || std::atof(texts.text1) != base) &&
         !AppendEntry(g.entries, KWREC_JUR_BASE + jur, texts.text1, ""))
       return false;
   }
@@ -143,38 +149,44 @@ bool Writer::WriteVariants(Column* column, const KwDef* def, const CellTexts& ce
 }
 
 bool Writer::WriteCells(Column* column, GroupBuf& g, bool nested) {
-  for (int key = column->NextKey(0); key != 0; key = column->NextKey(key)) {
-    int value1, value2;
-    Column* sub;
-    for (bool more = column->GetCell(key, &value1, &value2, &sub); more;
-         more = column->NextCell(key, &value1, &value2, &sub)) {
-      int jur;
-      bool variants = column->NextJCell(0, &jur, nullptr, nullptr);
-      KwDef def;
-      bool usable = UsableDef(key, g, &def);
-      CellTexts texts{};
-      if (usable) FormatValues(m_store, def, value1, value2, &texts);
-      if (usable && KindOfType(def.type1) == ValueKind::kAmount && value1 == 0 && !variants)
-        continue;  // a zero amount is left out
-      if (!nested && g.groupSet && key == g.group)
-        SetHeader(g, texts);
-      else if (!AppendEntry(g.entries, key, texts.text1, texts.text2))
-        return false;
+  // The Cells in list order, which is ascending key with equal keys in the order added:
+  // the order of a walk by NextKey and GetCell / NextCell, without restarting at the
+  // first Cell for every key. Keys of 0 and below are never written.
+  for (Cell* cell = column->cells; cell != nullptr; cell = cell->next) {
+    if (cell->key <= 0) continue;
+    column->current = cell;  // the variants are read from the current Cell
+    int key = cell->key;
+    int value1 = cell->value1;
+    int value2 = cell->value2;
+    Column* sub = cell->sub;
+    int jur;
+    bool variants = column->NextJCell(0, &jur, nullptr, nullptr);
+    KwDef def;
+    bool usable = UsableDef(key, g, &def);
+    CellTexts texts;  // only read up to their ends, so clearing the first bytes is enough
+    texts.text1[0] = '\0';
+    texts.text2[0] = '\0';
+    if (usable) FormatValues(m_store, def, value1, value2, &texts);
+    if (usable && KindOfType(def.type1) == ValueKind::kAmount && value1 == 0 && !variants)
+      continue;  // a zero amount is left out
+    if (!nested && g.groupSet && key == g.group)
+      SetHeader(g, texts);
+    else if (!AppendEntry(g.entries, key, texts.text1, texts.text2))
+      return false;
 
-      if (variants) {
-        if (!WriteVariants(column, usable ? &def : nullptr, texts, g)) return false;
-      } else if (sub != nullptr) {
-        // The nested table's keys belong to a group of their own: reset, then restore.
-        int group = g.groupSet ? g.group : 0;
-        if (!AppendNumberEntry(g.entries, KWREC_NESTED_BEGIN, group)) return false;
-        bool savedSet = g.groupSet;
-        int savedGroup = g.group;
-        g.groupSet = false;
-        bool written = WriteCells(sub, g, true);
-        g.groupSet = savedSet;
-        g.group = savedGroup;
-        if (!written || !AppendEntry(g.entries, KWREC_NESTED_END, "", "")) return false;
-      }
+    if (variants) {
+      if (!WriteVariants(column, usable ? &def : nullptr, texts, value1, g)) return false;
+    } else if (sub != nullptr) {
+      // The nested table's keys belong to a group of their own: reset, then restore.
+      int group = g.groupSet ? g.group : 0;
+      if (!AppendNumberEntry(g.entries, KWREC_NESTED_BEGIN, group)) return false;
+      bool savedSet = g.groupSet;
+      int savedGroup = g.group;
+      g.groupSet = false;
+      bool written = WriteCells(sub, g, true);
+      g.groupSet = savedSet;
+      g.group = savedGroup;
+      if (!written || !AppendEntry(g.entries, KWREC_NESTED_END, "", "")) return false;
     }
   }
   return true;
@@ -214,7 +226,7 @@ bool KwRecord::Serialize() {
   GroupBuf g;
   for (Column* first = m_store.FirstColumn(); first != nullptr; first = m_store.NextColumn()) {
     KwDef def;
-    m_defs.GetKwDef(first->keyword, &def);  // a missing definition has storage class 0
+    m_defs.LookupKwDef(first->keyword, &def);  // a missing definition has storage class 0
     if (def.storage == KWDEF_STORAGE_NOT_WRITTEN) continue;
     for (Column* instance = first; instance != nullptr; instance = TableMgr::NextInstance(instance)) {
       g.Reset();

@@ -33,8 +33,13 @@ bool IsPlainNumber(unsigned subtype) {
   return false;
 }
 
+// text cut to max characters and to the size of out, as "%s" into snprintf of that size.
 void CopyCut(const char* text, unsigned max, char* out, unsigned size) {
-  std::snprintf(out, size < max + 1 ? size : max + 1, "%s", text);
+  if (size == 0) return;
+  unsigned limit = size < max + 1 ? size - 1 : max;
+  size_t len = strnlen(text, limit);
+  std::memcpy(out, text, len);
+  out[len] = '\0';
 }
 
 void Digits(int value, char* out, unsigned size) { DecimalText(value, out, size, ""); }
@@ -44,17 +49,31 @@ void Digits(int value, char* out, unsigned size) { DecimalText(value, out, size,
 unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
   // As "%d" followed by suffix, without the cost of a printf per value; a serialized
   // client formats thousands of them.
+  // The digits come out two at a time from a table of the pairs 00 to 99, last first.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[12];
-  unsigned count = 0;
+  char* first = digits + sizeof digits;  // the digits are written backwards, ending here
   unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) digits[count++] = '-';
+  while (magnitude >= 100) {
+    unsigned pair = magnitude % 100;
+    magnitude /= 100;
+    *--first = kPairs[2 * pair + 1];
+    *--first = kPairs[2 * pair];
+  }
+  if (magnitude >= 10) {
+    *--first = kPairs[2 * magnitude + 1];
+    *--first = kPairs[2 * magnitude];
+  } else {
+    *--first = static_cast<char>('0' + magnitude);
+  }
+  if (value < 0) *--first = '-';
   if (size == 0) return 0;
-  unsigned len = 0;
-  while (count > 0 && len + 1 < size) out[len++] = digits[--count];
+  unsigned count = static_cast<unsigned>(digits + sizeof digits - first);
+  unsigned len = count < size ? count : size - 1;
+  for (unsigned i = 0; i < len; ++i) out[i] = first[i];
   for (; *suffix != '\0' && len + 1 < size; suffix++) out[len++] = *suffix;
   out[len] = '\0';
   return len;

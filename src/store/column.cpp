@@ -11,10 +11,11 @@ static_assert(sizeof(int) == sizeof(int32_t), "value slots are read and written 
 bool Column::LinkCell(int key, int32_t value1, int32_t value2, Column* sub) {
   Cell* cell = new (owner->NewCell()) Cell{key, nullptr, nullptr, sub, value1, value2};
   // Equal keys keep the order of addition (the entries of a multi-valued keyword).
-  Cell** link = &cells;
+  Cell** link = last != nullptr && last->key <= key ? &last->next : &cells;
   while (*link != nullptr && (*link)->key <= key) link = &(*link)->next;
   cell->next = *link;
   *link = cell;
+  if (cell->next == nullptr) last = cell;
   current = cell;
   return true;
 }

@@ -36,6 +36,8 @@ struct Column {
   Cell* cells;       // first Cell (ascending key), null while empty
   Cell* current;     // Cell last added or found by GetCell / NextCell; null when new
   TableMgr* owner;   // the store whose pools hold this Column's Cells, JCells and texts
+  Cell* last;        // last Cell of the list, null while empty: keys mostly arrive ascending,
+                     // so a new Cell usually goes at the end without a walk over the list
 
   // The three forms of adding a Cell. The Cell goes after every Cell whose key is less
   // than or equal to key and becomes the current Cell. Texts are copied into the store;

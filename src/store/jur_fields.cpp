@@ -26,6 +26,11 @@ T* AllocArray(unsigned count, const char* message) {
 
 }  // namespace
 
+size_t JurFields::RowBytes(unsigned count) {
+  static_assert(sizeof(Row) % alignof(int32_t) == 0, "the fields follow the row");
+  return sizeof(Row) + (count > 0 ? count : 1) * sizeof(int32_t);
+}
+
 JurVals::JurVals(unsigned count, const int* codes)
     : m_nCount(count), m_pCodes(AllocArray<int32_t>(count, "Malloc error in JurFields\n")) {
   for (unsigned i = 0; i < count; ++i) m_pCodes[i] = codes[i];
@@ -53,15 +58,21 @@ JurFields::~JurFields() {
   }
   while (m_pRows != nullptr) {
     Row* next = m_pRows->next;
-    std::free(m_pRows->fields);
-    std::free(m_pRows);
+    std::free(m_pRows);  // its fields with it
     m_pRows = next;
   }
 }
 
 JurFields::Row* JurFields::FindRow(int key) const {
-  for (Row* row = m_pRows; row != nullptr; row = row->next)
-    if (row->fields[0] == key) return row;
+  // Rows live as long as the set and their keys change only in SetPairs, which forgets
+  // the row found last; until then that row is still the first of its key.
+  if (m_pLastRow != nullptr && m_pLastRow->fields[0] == key) return m_pLastRow;
+  for (Row* row = m_pRows; row != nullptr; row = row->next) {
+    if (row->fields[0] == key) {
+      m_pLastRow = row;
+      return row;
+    }
+  }
   return nullptr;
 }
 
@@ -74,12 +85,16 @@ JurFields::Override* JurFields::FindOverride(int key) const {
 void JurFields::SetPairs(int key, std::span<const int> list) {
   Row* row = FindRow(key);
   if (row == nullptr) {
-    row = AllocArray<Row>(1, "Malloc err\n");
-    row->fields = AllocArray<int32_t>(Count(), "Malloc err\n");
+    // The row and its fields in one block: a mapping step makes dozens of rows.
+    void* block = AllocArray<unsigned char>(RowBytes(Count()), "Malloc err\n");
+    row = static_cast<Row*>(block);
+    row->fields = reinterpret_cast<int32_t*>(row + 1);
     row->fields[0] = key;
-    Row** tail = &m_pRows;
-    while (*tail != nullptr) tail = &(*tail)->next;
-    *tail = row;
+    if (m_pRowsTail != nullptr)
+      m_pRowsTail->next = row;
+    else
+      m_pRows = row;
+    m_pRowsTail = row;
   }
   // The first pair is always taken; a jurisdiction of 0 after a pair ends the list. The
   // bound only matters for a list that lost its terminator.
@@ -94,6 +109,7 @@ void JurFields::SetPairs(int key, std::span<const int> list) {
     if (field != 0) row->fields[JurVals::Set(at(2 * pair))] = field;
     if (at(2 * pair + 2) == 0) break;
   }
+  m_pLastRow = nullptr;  // a base pair may have given a row another key
 }
 
 bool JurFields::HasAnyData() {
@@ -105,11 +121,9 @@ bool JurFields::HasAnyData() {
 }
 
 int JurFields::FieldFor(int key, int jur) {
-  for (Row* row = m_pRows; row != nullptr; row = row->next) {
-    if (row->fields[0] != key) continue;
-    if (IsJurisdictionFlagged(static_cast<unsigned>(jur)) != 0) return row->fields[JurVals::Set(jur)];
-  }
-  return 0;
+  Row* row = FindRow(key);  // the first row of the key: the flag is the same for all
+  if (row == nullptr || IsJurisdictionFlagged(static_cast<unsigned>(jur)) == 0) return 0;
+  return row->fields[JurVals::Set(jur)];
 }
 
 bool JurFields::GetValue(int key, int jur, long* value) {

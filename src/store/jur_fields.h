@@ -5,6 +5,7 @@
 #define STORE_JUR_FIELDS_H
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -68,8 +69,9 @@ class JurFields : public JurVals {
  private:
   struct Row {
     Row* next;
-    int32_t* fields;  // Count() field numbers by position; fields[0] is the key
+    int32_t* fields;  // Count() field numbers by position, just after the row; fields[0] is the key
   };
+  static size_t RowBytes(unsigned count);  // a row with its fields
   struct Override {
     Override* next;
     int32_t key;
@@ -84,6 +86,8 @@ class JurFields : public JurVals {
   int m_nWalkPos = 0;           // next position GetNext returns
   Row* m_pWalkRow = nullptr;    // row of the last GetFirst
   Row* m_pRows = nullptr;       // rows in the order first defined
+  Row* m_pRowsTail = nullptr;   // last row of m_pRows, where a new row is linked
+  mutable Row* m_pLastRow = nullptr;  // row FindRow found last: its key is asked for in runs
   Override* m_pOverrides = nullptr;  // overrides in the order first made
 };
 

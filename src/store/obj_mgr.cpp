@@ -30,8 +30,10 @@ ObjMgr::ObjMgr(const char* className, bool clearFirst, const char* name, int obj
       m_pszClass(className),
       m_bClearFirst(clearFirst) {
   assert(objSize > 0 && perPage > 0 && maxObjs > 0);
+  // Only slots 0 .. m_nCurPage are ever read, each written when its page is made, so the
+  // table is not cleared: a store is made per client step and most of its slots stay unused.
   m_ppPages = static_cast<unsigned char**>(
-      std::calloc(static_cast<size_t>(m_nMaxPages), sizeof(unsigned char*)));
+      std::malloc(static_cast<size_t>(m_nMaxPages) * sizeof(unsigned char*)));
   if (m_ppPages == nullptr)
     FatalExit(kPoolFatalStatus, "Malloc error in %s::GetNewObj %s Pagenumber=0\n", m_pszClass,
               m_pszName);

@@ -76,7 +76,8 @@ Column* TableMgr::BSearch(int keyword) {
 }
 
 Column* TableMgr::MakeColumn(int keyword, int instance, Column* next) {
-  return new (m_pColumns->GetNewObj()) Column{instance, keyword, next, nullptr, nullptr, this};
+  return new (m_pColumns->GetNewObj())
+      Column{instance, keyword, next, nullptr, nullptr, this, nullptr};
 }
 
 Column* TableMgr::LinkColumn(KeyWordEntry& entry, int keyword, int instance) {
