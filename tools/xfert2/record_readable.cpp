@@ -156,13 +156,7 @@ std::string HeaderText(const HeaderValue& value) {
   std::string out = std::to_string(value.number);
   if (name == "year_end" && value.number > 0)
     out += " (month " + std::to_string(value.number / 100) + ", day " + std::to_string(value.number % 100) + ")";
-  if (name == "transfer_time") {
-    std::time_t seconds = static_cast<std::time_t>(value.number);
-    std::tm utc{};
-    char when[40];
-    if (gmtime_r(&seconds, &utc) && std::strftime(when, sizeof when, " (%Y-%m-%d %H:%M:%S UTC)", &utc))
-      out += when;
-  }
+  if (name == "transfer_time") out += UtcTimeText(value.number);
   return out;
 }
 

@@ -33,13 +33,7 @@ std::string CharsText(const std::string& bytes) {
 std::string HeaderValueText(const HeaderValue& value) {
   if (value.field->kind == HeaderFieldKind::kChars) return CharsText(value.text);
   std::string out = std::to_string(value.number);
-  if (std::string(value.field->name) == "transfer_time") {
-    std::time_t seconds = static_cast<std::time_t>(value.number);
-    std::tm utc{};
-    char when[40];
-    if (gmtime_r(&seconds, &utc) && std::strftime(when, sizeof when, " (%Y-%m-%d %H:%M:%S UTC)", &utc))
-      out += when;
-  }
+  if (std::string(value.field->name) == "transfer_time") out += UtcTimeText(value.number);
   return out;
 }
 
@@ -149,6 +143,15 @@ std::string Latin1ToUtf8(const std::string& bytes) {
     }
   }
   return out;
+}
+
+std::string UtcTimeText(long long seconds) {
+  std::time_t when = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  char text[40];
+  if (gmtime_r(&when, &utc) && std::strftime(text, sizeof text, " (%Y-%m-%d %H:%M:%S UTC)", &utc))
+    return text;
+  return "";
 }
 
 }  // namespace xfert2

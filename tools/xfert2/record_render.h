@@ -35,6 +35,9 @@ std::string RenderRecordText(const StoredRecord& stored, const DecodedRecord& de
 //  "name"), or "group" and "items"}.
 nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecord& decoded);
 
+// " (YYYY-MM-DD HH:MM:SS UTC)" for a time in seconds, or "" when it cannot be shown.
+std::string UtcTimeText(long long seconds);
+
 // Each byte as the character of the same code, in UTF-8.
 std::string Latin1ToUtf8(const std::string& bytes);
 
