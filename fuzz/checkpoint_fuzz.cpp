@@ -38,7 +38,7 @@ void LookUpWords(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = FuzzScratchDir("checkpoint");
   // The reader looks for the checkpoint file in the current directory.
-  if (chdir(dir.c_str()) != 0) std::abort();
+  int previousDir = EnterDir(dir);
   if (!WriteFuzzFile(dir + "/" + CHECKPOINT_FILE, "", data, size)) std::abort();
   static unsigned char fixed[FIXED_REC_SIZE];
   ReadCheckpoint(fixed, 1);
@@ -51,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (AddAccount("123456789RC0002", 1, 1)) std::abort();
   FreeAccountTable();
+  LeaveDir(previousDir);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "fuzz_support.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,4 +64,21 @@ bool WriteFuzzFile(const std::string& path, const std::string& prefix, const uin
 
 void RemoveDatabaseFiles(const std::string& path) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((path + suffix).c_str());
+}
+
+int EnterDir(const std::string& dir) {
+  int previous = open(".", O_RDONLY | O_DIRECTORY);
+  if (previous < 0 || chdir(dir.c_str()) != 0) {
+    std::perror("fuzz: cannot enter the scratch directory");
+    std::abort();
+  }
+  return previous;
+}
+
+void LeaveDir(int previous) {
+  if (fchdir(previous) != 0) {
+    std::perror("fuzz: cannot go back to the working directory");
+    std::abort();
+  }
+  close(previous);
 }

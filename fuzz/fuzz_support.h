@@ -15,6 +15,11 @@ const std::string& FuzzScratchDir(const char* name);
 bool WriteFuzzFile(const std::string& path, const std::string& prefix, const uint8_t* data,
                    size_t size);
 
+// Makes dir the current directory (the checkpoint file is looked for there); returns a
+// handle on the previous one for LeaveDir, so relative paths of the caller keep working.
+int EnterDir(const std::string& dir);
+void LeaveDir(int previous);
+
 // Removes path and the journal files SQLite keeps next to a database.
 void RemoveDatabaseFiles(const std::string& path);
 

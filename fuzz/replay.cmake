@@ -3,7 +3,8 @@
 set(QV_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
 set(QV_FUZZ_ENTRIES transfer=QvFuzzTransfer kwfile=QvFuzzKwFile
     checkpoint=QvFuzzCheckpoint record_decode=QvFuzzRecordDecode)
-set(QV_FUZZ_REPLAY_SOURCES ${QV_FUZZ_DIR}/replay_main.cpp ${QV_FUZZ_DIR}/fuzz_support.cpp)
+set(QV_FUZZ_REPLAY_SOURCES ${QV_FUZZ_DIR}/replay_main.cpp ${QV_FUZZ_DIR}/fuzz_support.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/db_check.cpp)
 foreach(entry ${QV_FUZZ_ENTRIES})
   string(REPLACE "=" ";" pair ${entry})
   list(GET pair 0 name)
@@ -13,6 +14,7 @@ foreach(entry ${QV_FUZZ_ENTRIES})
   list(APPEND QV_FUZZ_REPLAY_SOURCES ${src})
 endforeach()
 add_executable(fuzz_replay ${QV_FUZZ_REPLAY_SOURCES})
+target_include_directories(fuzz_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(fuzz_replay PRIVATE xfert2_core)
 target_compile_definitions(fuzz_replay PRIVATE
   QV_FUZZ_KWFILE="${CMAKE_BINARY_DIR}/tools/xfert2/t2.kw")
