@@ -9,7 +9,7 @@ XFERT2 := build/release/tools/xfert2/xfert2
 DEMO_DB := build/demo/clients.db
 SAMPLES := $(sort $(wildcard data/samples/*.txt))
 
-.PHONY: all deps release debug demo test clean
+.PHONY: all deps release debug demo test fuzz clean
 
 all: release
 
@@ -47,6 +47,19 @@ demo: release
 
 test: debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+# Builds the libFuzzer targets with clang under ASan and UBSan, then runs each of them,
+# side by side, for FUZZ_SECONDS seconds on fuzz/corpus/ and fresh seeds.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build/fuzz
+fuzz: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="clang libclang-rt-14-dev"
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 -DQV_SANITIZE=ON -DQV_BUILD_FUZZ=ON \
+	  -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -3,12 +3,14 @@
 #ifndef DRIVER_TRANSFER_TEST_H
 #define DRIVER_TRANSFER_TEST_H
 
-// atoi of the date text from its seventh character (DD-MM-YYYY); 0 for a shorter text.
+// atoi of the date text from its seventh character (DD-MM-YYYY); 0 for a shorter text
+// and for a number beyond the range of int.
 int YearOfDate(const char* date);
 
-// A client is transferred when both texts are non-empty, the year is at least 1900 (a
+// A client is transferred when both texts are non-empty, the year is from 1900 to 9999 (a
 // date without a four-digit year would put the client into year 0 or year 23, where no
-// one finds it) and the year modulo 100 is at most 80 or at least 98.
+// one finds it; a longer one would overflow the next year, which the client's writes
+// use) and the year modulo 100 is at most 80 or at least 98.
 bool IsTransferred(const char* name, const char* date, int year);
 
 #endif  // DRIVER_TRANSFER_TEST_H

@@ -225,6 +225,10 @@ TEST(TransferTest, NameAndYear) {
       // Dates without a four-digit year would land in year 0 or 23.
       {"A Inc", "dec 31, 2023", false}, {"A Inc", "31-12-23", false},
       {"A Inc", "31-12", false},
+      // Beyond four digits the following year, which the client's writes use, could
+      // overflow.
+      {"A Inc", "31-12-9999", true}, {"A Inc", "31-12-10000", false},
+      {"A Inc", "31-12-2147483647", false}, {"A Inc", "31-12-99999999999", false},
   };
   for (const auto& c : cases) {
     int year = YearOfDate(c.date);
@@ -232,6 +236,9 @@ TEST(TransferTest, NameAndYear) {
   }
   EXPECT_EQ(YearOfDate("31-12-2024"), 2024);
   EXPECT_EQ(YearOfDate("31-12-"), 0);
+  EXPECT_EQ(YearOfDate("31-12-2147483647"), 2147483647);
+  EXPECT_EQ(YearOfDate("31-12-2147483648"), 0);
+  EXPECT_EQ(YearOfDate("31-12--2147483649"), 0);
 }
 
 }  // namespace
