@@ -102,6 +102,37 @@ void CodeText(const TableMgr& store, int value, char* out, unsigned size) {
   std::snprintf(out, limit, "%d%c  %s", value % kPackedCodeBase, KWREC_NAME_MARK, name);
 }
 
+namespace {
+
+// A whole float (most amounts are) written as "%.*f" would write it: its digits, then the
+// decimal point and that many zeros; false, nothing written, for any other value. Below
+// the float limit the value is exact in a long, so no rounding is involved. Negative zero
+// is left to printf, which writes its sign.
+bool WholeFloatText(float value, int decimals, char* out, unsigned size) {
+  if (value != std::floor(value) || (value == 0 && std::signbit(value))) return false;
+  char text[32];
+  char* end = text + sizeof text;
+  char* p = end;
+  long whole = static_cast<long>(value);
+  unsigned long digits = whole < 0 ? 0UL - static_cast<unsigned long>(whole) : whole;
+  for (int i = 0; i < decimals; ++i) *--p = '0';
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  if (whole < 0) *--p = '-';
+  // snprintf's bound: as much as fits, always ended.
+  if (size == 0) return true;
+  size_t n = static_cast<size_t>(end - p);
+  if (n > size - 1) n = size - 1;
+  std::memcpy(out, p, n);
+  out[n] = '\0';
+  return true;
+}
+
+}  // namespace
+
 void FloatText(int bits, char* out, unsigned size) {
   float value;
   std::memcpy(&value, &bits, sizeof value);
@@ -113,6 +144,7 @@ void FloatText(int bits, char* out, unsigned size) {
   for (double power = 1; power <= magnitude + 0.5 && n < kFloatMaxDigits; power *= 10) n++;
   int decimals = kFloatMaxDigits - n;
   if (decimals > 1 && magnitude - std::floor(magnitude) < kWholeFraction) decimals = 1;
+  if (WholeFloatText(value, decimals, out, size)) return;
   std::snprintf(out, size, "%.*f", decimals, static_cast<double>(value));
 }
 
