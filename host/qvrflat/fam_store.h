@@ -31,4 +31,11 @@ bool MoveFamilyFiles(long account, long newAccount);
 bool CountFamilyFiles(long account, int* count);
 bool FamilyFileYears(long account, int* first, int* last);  // both 0 without files
 
+// The family files a client transaction writes and reads are also kept in memory until
+// it ends: a client opens and closes its two files five times, and the later opens then
+// read nothing back from the database. Writes still go to the database at once, so a
+// failing one fails the close that made it. DropFamilyFiles forgets what is kept, at the
+// end of the transaction.
+void DropFamilyFiles();
+
 #endif  // QVRFLAT_FAM_STORE_H

@@ -2,6 +2,7 @@
 // objects the transfer reaches; closing frees them and the connection.
 #include <memory>
 
+#include "qvrflat/fam_store.h"
 #include "qvrflat/host_db.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrflat/sql_statement.h"
@@ -49,6 +50,8 @@ extern "C" int QvHost_ExecInClient(const char* sql) {
   if (sql == nullptr) return 1;
   WriteScope scope;
   if (!scope.Ok()) return 1;
+  // The statement may change family files, which are then read anew.
+  DropFamilyFiles();
   if (!ExecSql(sql)) {
     scope.Fail();
     return 1;

@@ -2,6 +2,7 @@
 // until the next EndWrites, rolled back as a whole when any write of it failed.
 #include "qvrflat/write_scope.h"
 
+#include "qvrflat/fam_store.h"
 #include "qvrflat/host_db.h"
 
 namespace {
@@ -23,6 +24,7 @@ void NoteAutomaticRollback() {
 }
 
 void RollBack() {
+  DropFamilyFiles();
   if (HostDb() != nullptr && !sqlite3_get_autocommit(HostDb())) Exec("ROLLBACK");
   g_transactionOpen = false;
   g_transactionDoomed = false;
@@ -73,8 +75,14 @@ int EndWrites() {
     RollBack();
     return 1;
   }
+  DropFamilyFiles();
   g_transactionOpen = false;
   return 0;
+}
+
+bool WritesOpen() {
+  NoteAutomaticRollback();
+  return g_transactionOpen && !g_transactionDoomed;
 }
 
 void AbandonWrites() {

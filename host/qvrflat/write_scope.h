@@ -27,6 +27,8 @@ class WriteScope {
 // Commits the open transaction: 0 when it is stored (or nothing was written since the
 // last call), 1 when it was doomed or COMMIT failed, and then nothing of it is kept.
 int EndWrites();
+// A client transaction is open and nothing has doomed it.
+bool WritesOpen();
 // Rolls back a transaction left open (QvHost_Close); nothing of it is kept.
 void AbandonWrites();
 

@@ -60,7 +60,21 @@ const FieldRule* FieldRuleIndex::Search(int fieldNum) const {
 
 FieldRuleIndex::~FieldRuleIndex() { delete[] m_ppRules; }
 
-void SetDecimal(char* text, long long n) { std::snprintf(text, FIELD_TEXT_MIN_BUF, "%lld", n); }
+void SetDecimal(char* text, long long n) {
+  // "%lld" without a printf: at most 20 characters, which every field buffer holds.
+  static_assert(FIELD_TEXT_MIN_BUF > 20, "the digits of a long long fit a field text");
+  char digits[20];
+  char* first = digits + sizeof digits;
+  unsigned long long magnitude = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : n;
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (n < 0) *--first = '-';
+  size_t len = static_cast<size_t>(digits + sizeof digits - first);
+  for (size_t i = 0; i < len; ++i) text[i] = first[i];
+  text[len] = '\0';
+}
 
 void SetText(char* text, const char* src) { CopyBounded(text, src, FIELD_TEXT_MIN_BUF); }
 

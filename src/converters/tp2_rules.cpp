@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "extract/field_text.h"
+#include "util/six_decimals.h"
 #include "util/text.h"
 
 namespace {
@@ -58,7 +59,7 @@ void ScaleByHundred(FieldConv& f) {
     f.text[0] = 0;
     return;
   }
-  std::snprintf(f.text, FIELD_TEXT_MIN_BUF, "%f", x * 100);
+  SixDecimalsText(x * 100, f.text, FIELD_TEXT_MIN_BUF);
 }
 
 // A line that repeats the line before it (same characters, same case) is dropped.

@@ -68,6 +68,13 @@ bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) 
       item[len++] = static_cast<unsigned char>(text2[n]);
   }
   item[len++] = '\0';
+  // Most entries fit in the room left: copied here, without the call into the host's
+  // library that growing the buffer needs.
+  if (out.m_pData != nullptr && len <= out.m_nSize - out.m_nLen) {
+    std::memcpy(out.m_pData + out.m_nLen, item, len);
+    out.m_nLen += len;
+    return true;
+  }
   return out.AddData(item, len);
 }
 

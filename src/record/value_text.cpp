@@ -44,6 +44,19 @@ void CopyCut(const char* text, unsigned max, char* out, unsigned size) {
 
 void Digits(int value, char* out, unsigned size) { DecimalText(value, out, size, ""); }
 
+// Decimal digits of n (1 for 0).
+unsigned DigitCount(unsigned n) {
+  unsigned count = 1;
+  while (n >= 10000) {
+    n /= 10000;
+    count += 4;
+  }
+  if (n >= 1000) return count + 3;
+  if (n >= 100) return count + 2;
+  if (n >= 10) return count + 1;
+  return count;
+}
+
 }  // namespace
 
 unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
@@ -54,9 +67,14 @@ unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char digits[12];
-  char* first = digits + sizeof digits;  // the digits are written backwards, ending here
   unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  unsigned count = (value < 0 ? 1 : 0) + DigitCount(magnitude);
+  // Written in place when the number, a one-character suffix (an amount's "^") and the
+  // end fit, as they nearly always do; through a buffer and cut otherwise.
+  bool inPlace = count + 2 <= size && (suffix[0] == '\0' || suffix[1] == '\0');
+  char digits[12];
+  char* end = inPlace ? out + count : digits + sizeof digits;
+  char* first = end;  // the digits are written backwards, ending at end
   while (magnitude >= 100) {
     unsigned pair = magnitude % 100;
     magnitude /= 100;
@@ -70,8 +88,13 @@ unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
     *--first = static_cast<char>('0' + magnitude);
   }
   if (value < 0) *--first = '-';
+  if (inPlace) {
+    out[count] = suffix[0];
+    if (suffix[0] == '\0') return count;
+    out[count + 1] = '\0';
+    return count + 1;
+  }
   if (size == 0) return 0;
-  unsigned count = static_cast<unsigned>(digits + sizeof digits - first);
   unsigned len = count < size ? count : size - 1;
   for (unsigned i = 0; i < len; ++i) out[i] = first[i];
   for (; *suffix != '\0' && len + 1 < size; suffix++) out[len++] = *suffix;
@@ -102,6 +125,37 @@ void CodeText(const TableMgr& store, int value, char* out, unsigned size) {
   std::snprintf(out, limit, "%d%c  %s", value % kPackedCodeBase, KWREC_NAME_MARK, name);
 }
 
+namespace {
+
+// A whole float (most amounts are) written as "%.*f" would write it: its digits, then the
+// decimal point and that many zeros; false, nothing written, for any other value. Below
+// the float limit the value is exact in a long, so no rounding is involved. Negative zero
+// is left to printf, which writes its sign.
+bool WholeFloatText(float value, int decimals, char* out, unsigned size) {
+  if (value != std::floor(value) || (value == 0 && std::signbit(value))) return false;
+  char text[32];
+  char* end = text + sizeof text;
+  char* p = end;
+  long whole = static_cast<long>(value);
+  unsigned long digits = whole < 0 ? 0UL - static_cast<unsigned long>(whole) : whole;
+  for (int i = 0; i < decimals; ++i) *--p = '0';
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits != 0);
+  if (whole < 0) *--p = '-';
+  // snprintf's bound: as much as fits, always ended.
+  if (size == 0) return true;
+  size_t n = static_cast<size_t>(end - p);
+  if (n > size - 1) n = size - 1;
+  std::memcpy(out, p, n);
+  out[n] = '\0';
+  return true;
+}
+
+}  // namespace
+
 void FloatText(int bits, char* out, unsigned size) {
   float value;
   std::memcpy(&value, &bits, sizeof value);
@@ -113,6 +167,7 @@ void FloatText(int bits, char* out, unsigned size) {
   for (double power = 1; power <= magnitude + 0.5 && n < kFloatMaxDigits; power *= 10) n++;
   int decimals = kFloatMaxDigits - n;
   if (decimals > 1 && magnitude - std::floor(magnitude) < kWholeFraction) decimals = 1;
+  if (WholeFloatText(value, decimals, out, size)) return;
   std::snprintf(out, size, "%.*f", decimals, static_cast<double>(value));
 }
 

@@ -196,30 +196,73 @@ void JurFields::SetOverride(int key, int jur, long amount) {
   o->isSet[position] = true;
 }
 
+namespace {
+
+// The amounts of one AddToColumn by walk position: it walks a key's jurisdictions up to
+// three times, and reading a field again gives the same amount (the jurisdiction flags
+// and the loaded client do not change meanwhile). Positions past the array are read
+// each time.
+constexpr unsigned kKeptPositions = 32;
+struct KeptAmounts {
+  long amount[kKeptPositions];
+  bool known[kKeptPositions] = {};
+};
+
+}  // namespace
+
 void JurFields::AddToColumn(Column* column, int keyword, int key, int number2) {
   if (column == nullptr) return;
+  KeptAmounts kept;
+  unsigned position = 0;  // walk position of jur
+  // FirstValue and NextValue, with each position's amount read once.
+  auto read = [&](int jur, long* amount) {
+    if (position < kKeptPositions && kept.known[position]) {
+      *amount = kept.amount[position];
+      return;
+    }
+    GetValue(key, jur, amount);
+    // A field number beyond the index logs at every read, so its reads are all made.
+    if (position < kKeptPositions && static_cast<unsigned>(FieldFor(key, jur)) <= CLT_FIELD_IDX_SIZE) {
+      kept.amount[position] = *amount;
+      kept.known[position] = true;
+    }
+  };
+  auto first = [&](int* jur, long* amount) {
+    *amount = 0;
+    position = 0;
+    if (GetFirst(key, jur) == 0) return false;
+    read(*jur, amount);
+    return true;
+  };
+  auto next = [&](int* jur, long* amount) {
+    *amount = 0;
+    if (GetNext(key, jur) == 0) return false;
+    ++position;
+    read(*jur, amount);
+    return true;
+  };
   int jur = 0;
   long amount = 0;
-  if (FirstValue(key, &jur, &amount) && jur != 0) {
+  if (first(&jur, &amount) && jur != 0) {
     LogLine("First Jur=%d S/B 0 for Field %d\n", jur, key);
     return;
   }
   if (amount == 0) {
     bool found = false;
-    while (NextValue(key, &jur, &amount))
+    while (next(&jur, &amount))
       if (amount != 0 && IsJurisdictionFlagged(static_cast<unsigned>(jur)) != 0) {
         found = true;
         break;
       }
     if (!found) return;
   }
-  FirstValue(key, &jur, &amount);
+  first(&jur, &amount);
   column->AddCellNumbers(keyword, static_cast<int>(amount), number2);
   bool onlyNonZero = GetConversionType() == CONVERSION_CT2 || keyword == KW_JUR_KEPT;
   bool more = true;
   while (more) {
     if (IsJurisdictionFlagged(static_cast<unsigned>(jur)) != 0 && (!onlyNonZero || amount != 0))
       column->AddJCell(jur, static_cast<int>(amount), number2);
-    more = NextValue(key, &jur, &amount);
+    more = next(&jur, &amount);
   }
 }

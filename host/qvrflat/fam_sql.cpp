@@ -1,17 +1,17 @@
 // The SQL of the family files. Each function prepares its statement with bound
 // parameters; a failure is logged by SqlStatement and answered with false.
-#include "qvrflat/fam_store.h"
+#include "qvrflat/fam_sql.h"
 
 #include "qvrflat/sql_statement.h"
 
-bool FamilyFileExists(long account, int year, bool* exists) {
+bool SqlFamilyFileExists(long account, int year, bool* exists) {
   SqlStatement q("SELECT 1 FROM family_file WHERE account = ?1 AND year = ?2");
   q.BindInt(1, account).BindInt(2, year);
   *exists = q.StepRow();
   return q.Ok();
 }
 
-bool ReadMemberRecords(long account, int year, StoredRecordFn fn, void* context) {
+bool SqlReadMemberRecords(long account, int year, StoredRecordFn fn, void* context) {
   SqlStatement q(
       "SELECT member_id, record, data FROM member_record WHERE account = ?1 AND year = ?2 "
       "ORDER BY member_id, record");
@@ -26,12 +26,12 @@ bool ReadMemberRecords(long account, int year, StoredRecordFn fn, void* context)
   return q.Ok();
 }
 
-bool StoreFamilyFile(long account, int year) {
+bool SqlStoreFamilyFile(long account, int year) {
   SqlStatement q("INSERT OR IGNORE INTO family_file(account, year) VALUES(?1, ?2)");
   return q.BindInt(1, account).BindInt(2, year).Run();
 }
 
-bool StoreMemberRecord(long account, int year, int32_t memberId, int record,
+bool SqlStoreMemberRecord(long account, int year, int32_t memberId, int record,
                        const unsigned char* data, unsigned length) {
   // An upsert, not INSERT OR REPLACE: columns added by others to the row survive.
   SqlStatement q(
@@ -42,28 +42,28 @@ bool StoreMemberRecord(long account, int year, int32_t memberId, int record,
   return q.BindBlob(5, data, length).Run();
 }
 
-bool DeleteFamilyFile(long account, int year) {
+bool SqlDeleteFamilyFile(long account, int year) {
   SqlStatement records("DELETE FROM member_record WHERE account = ?1 AND year = ?2");
   SqlStatement file("DELETE FROM family_file WHERE account = ?1 AND year = ?2");
   return records.BindInt(1, account).BindInt(2, year).Run() &&
          file.BindInt(1, account).BindInt(2, year).Run();
 }
 
-bool MoveFamilyFiles(long account, long newAccount) {
+bool SqlMoveFamilyFiles(long account, long newAccount) {
   SqlStatement records("UPDATE member_record SET account = ?2 WHERE account = ?1");
   SqlStatement files("UPDATE family_file SET account = ?2 WHERE account = ?1");
   return records.BindInt(1, account).BindInt(2, newAccount).Run() &&
          files.BindInt(1, account).BindInt(2, newAccount).Run();
 }
 
-bool CountFamilyFiles(long account, int* count) {
+bool SqlCountFamilyFiles(long account, int* count) {
   SqlStatement q("SELECT COUNT(*) FROM family_file WHERE account = ?1");
   q.BindInt(1, account);
   *count = q.StepRow() ? static_cast<int>(q.ColumnInt(0)) : 0;
   return q.Ok();
 }
 
-bool FamilyFileYears(long account, int* first, int* last) {
+bool SqlFamilyFileYears(long account, int* first, int* last) {
   // MIN and MAX of no rows are NULL, which read as 0.
   SqlStatement q("SELECT MIN(year), MAX(year) FROM family_file WHERE account = ?1");
   q.BindInt(1, account);
