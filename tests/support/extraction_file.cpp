@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -22,7 +23,26 @@ std::string BuildExtraction(const std::string& header, const std::vector<ClientL
   return out;
 }
 
+namespace {
+
+pid_t g_tempOwner = 0;  // the process that made this run's temporary root
+
+// The temporary root goes with the test process that made it. Children forked by death
+// tests and fault tests end through exit too, and must not remove their parent's files.
+void RemoveTempRoot() {
+  if (getpid() != g_tempOwner) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(
+      std::filesystem::temp_directory_path() / ("qvtest-" + std::to_string(g_tempOwner)), ignored);
+}
+
+}  // namespace
+
 std::string TestTempDir() {
+  if (g_tempOwner == 0) {
+    g_tempOwner = getpid();
+    std::atexit(RemoveTempRoot);
+  }
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
   for (char& ch : name)
