@@ -68,6 +68,12 @@ inline void ApplyFieldRules(const FieldRuleIndex& index, int fieldNum, char* tex
   if (rule != nullptr && rule->apply != nullptr) ApplyFieldRule(*rule, fieldNum, text);
 }
 
+// True when the index gives fieldNum no rule function: ApplyFieldRules leaves its text.
+inline bool KeepsText(const FieldRuleIndex& index, int fieldNum) {
+  const FieldRule* rule = index.Find(fieldNum);
+  return rule == nullptr || rule->apply == nullptr;
+}
+
 // Replaces the text by the decimal form of n.
 void SetDecimal(char* text, long long n);
 // Replaces the text by src, cut to FIELD_TEXT_MAX characters; src may be any text.

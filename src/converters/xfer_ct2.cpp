@@ -39,9 +39,15 @@ XferCT2::XferCT2() {
   InitFieldRanges(*this, kCt2FieldRanges);
 }
 
-void XferCT2::ConvertField(int fieldNum, char* text) {
+namespace {
+const FieldRuleIndex& RuleIndex() {
   static const FieldRuleIndex kIndex({kCt2Rules, kTp2Rules});
-  ApplyFieldRules(kIndex, fieldNum, text);
+  return kIndex;
 }
+}  // namespace
+
+void XferCT2::ConvertField(int fieldNum, char* text) { ApplyFieldRules(RuleIndex(), fieldNum, text); }
+
+bool XferCT2::KeepsFieldText(int fieldNum) const { return KeepsText(RuleIndex(), fieldNum); }
 
 void XferCT2::PrepareClient() { PrepareJurisdictionFlags(*this); }

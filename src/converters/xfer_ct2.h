@@ -10,6 +10,7 @@ class XferCT2 : public XferProg {
   XferCT2();
   void ConvertField(int fieldNum, char* text) override;
   void PrepareClient() override;
+  bool KeepsFieldText(int fieldNum) const override;
 };
 
 #endif  // CONVERTERS_XFER_CT2_H

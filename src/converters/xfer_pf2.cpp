@@ -193,9 +193,15 @@ XferPF2::XferPF2() {
   InitFieldRanges(*this, kPf2FieldRanges);
 }
 
-void XferPF2::ConvertField(int fieldNum, char* text) {
+namespace {
+const FieldRuleIndex& RuleIndex() {
   static const FieldRuleIndex kIndex({kPf2Rules, kPf2Unconverted, kTp2Rules});
-  ApplyFieldRules(kIndex, fieldNum, text);
+  return kIndex;
 }
+}  // namespace
+
+void XferPF2::ConvertField(int fieldNum, char* text) { ApplyFieldRules(RuleIndex(), fieldNum, text); }
+
+bool XferPF2::KeepsFieldText(int fieldNum) const { return KeepsText(RuleIndex(), fieldNum); }
 
 void XferPF2::PrepareClient() { PrepareJurisdictionFlags(*this); }

@@ -10,6 +10,7 @@ class XferPF2 : public XferProg {
   XferPF2();
   void ConvertField(int fieldNum, char* text) override;
   void PrepareClient() override;
+  bool KeepsFieldText(int fieldNum) const override;
 };
 
 #endif  // CONVERTERS_XFER_PF2_H

@@ -13,9 +13,15 @@ XferTP2::XferTP2() {
   InitFieldRanges(*this, kTp2FieldRanges);
 }
 
-void XferTP2::ConvertField(int fieldNum, char* text) {
+namespace {
+const FieldRuleIndex& RuleIndex() {
   static const FieldRuleIndex kIndex({kTp2Rules});
-  ApplyFieldRules(kIndex, fieldNum, text);
+  return kIndex;
 }
+}  // namespace
+
+void XferTP2::ConvertField(int fieldNum, char* text) { ApplyFieldRules(RuleIndex(), fieldNum, text); }
+
+bool XferTP2::KeepsFieldText(int fieldNum) const { return KeepsText(RuleIndex(), fieldNum); }
 
 void XferTP2::PrepareClient() { PrepareJurisdictionFlags(*this); }

@@ -10,6 +10,7 @@ class XferTP2 : public XferProg {
   XferTP2();
   void ConvertField(int fieldNum, char* text) override;
   void PrepareClient() override;
+  bool KeepsFieldText(int fieldNum) const override;
 };
 
 #endif  // CONVERTERS_XFER_TP2_H

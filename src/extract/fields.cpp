@@ -16,8 +16,14 @@ namespace {
 constexpr unsigned ANYDATA_MISSING_LIMIT = 27;
 }  // namespace
 
-bool RawField(unsigned fieldNum, char* buf) {
+namespace {
+
+// RawField; *asStored says whether the cleaning left the stored text as it was. Such a
+// text is its own cleaned form (cleaning shortens every text it changes), so cleaning it
+// again changes nothing.
+bool ReadField(unsigned fieldNum, char* buf, bool* asStored) {
   buf[0] = 0;
+  *asStored = false;
   if (fieldNum == 0) return false;
   if (fieldNum > CLT_FIELD_IDX_SIZE) {
     LogLine("Invalid FieldNum %d in RawField CLT_FIELD_IDX_SIZE=%d\n", static_cast<int>(fieldNum),
@@ -39,13 +45,31 @@ bool RawField(unsigned fieldNum, char* buf) {
   // it shortens every text it changes, so a text of the same length is left as stored.
   size_t len = CleanFieldTextOfLength(buf, storedLen);
   assert(len <= storedLen);
-  if (len != storedLen) std::memcpy(stored, buf, len + 1);
+  if (len != storedLen)
+    std::memcpy(stored, buf, len + 1);
+  else
+    *asStored = true;
   return len > 0;
 }
 
+}  // namespace
+
+bool RawField(unsigned fieldNum, char* buf) {
+  bool asStored;
+  return ReadField(fieldNum, buf, &asStored);
+}
+
 bool GetField(int fieldNum, char* buf) {
-  RawField(static_cast<unsigned>(fieldNum), buf);
-  if (XferProg* conv = CurrentConverter()) conv->ConvertField(fieldNum, buf);
+  bool asStored;
+  bool has = ReadField(static_cast<unsigned>(fieldNum), buf, &asStored);
+  if (XferProg* conv = CurrentConverter()) {
+    // A text already in its cleaned form that the converter leaves alone would come
+    // out of the cleaning below unchanged: most field texts read are such.
+    if (has && asStored && conv->KeepsFieldText(fieldNum)) return true;
+    conv->ConvertField(fieldNum, buf);
+  } else if (has && asStored) {
+    return true;
+  }
   if (buf[0] == 0) return false;
   size_t len = strnlen(buf, FIELD_TEXT_MAX + 1);
   if (len > FIELD_TEXT_MAX) {

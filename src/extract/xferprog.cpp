@@ -19,6 +19,8 @@ void XferProg::ConvertField(int, char*) {}
 
 void XferProg::PrepareClient() {}
 
+bool XferProg::KeepsFieldText(int) const { return false; }
+
 void XferProg::InitFieldSequence(const int* fields, unsigned count) {
   m_nFields = count;
   m_maxFieldNum = 0;

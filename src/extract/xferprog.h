@@ -19,6 +19,10 @@ class XferProg {
   // Declared after the two operations so they keep slots 1 and 2. Virtual because the
   // loader destroys every converter through the base.
   virtual ~XferProg();
+  // True only when ConvertField never changes fieldNum's text, so that a read can skip
+  // work that depends on it; the base answers false (it cannot know what a derived
+  // converter does). Declared after the destructor so the first slots keep their places.
+  virtual bool KeepsFieldText(int fieldNum) const;
 
   // Builds m_pFieldSeq: entry fields[j] gets j + 1 (a repeated field keeps its later
   // position). Ends the process with status 1 when the allocation fails.
