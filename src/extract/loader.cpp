@@ -214,17 +214,22 @@ int GetConversionType() { return g_conversionType; }
 
 XferProg* CurrentConverter() { return g_pConverter; }
 
-char* ClientLineText(unsigned position) {
+namespace {
+// ClientLineText's body, inlined into FieldLineText: every field read passes there.
+inline char* LineText(unsigned position) {
   if (CltBuff == nullptr) return nullptr;
   if (position == 0 || position >= CLT_FIELD_IDX_SIZE) return CltBuff;
   return CltBuff + CltFieldIdx[position];
 }
+}  // namespace
+
+char* ClientLineText(unsigned position) { return LineText(position); }
 
 char* FieldLineText(unsigned fieldNum) {
   if (g_pConverter == nullptr) return nullptr;
   unsigned position = g_pConverter->FieldPosition(fieldNum);
   if (position == 0) return nullptr;
-  return ClientLineText(position);
+  return LineText(position);
 }
 
 unsigned ClientLineCount() { return g_lineCount; }
