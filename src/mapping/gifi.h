@@ -27,6 +27,9 @@ constexpr int KW_GIFI_LINE = 26904;       // amount, GIFI code
 int GifiCodeAt(int position);
 // True when the GIFI code belongs to the statement.
 bool GifiInStatement(int statement, int code);
+// The lowest and highest code that belong to the statement; false, nothing set, when
+// no code does.
+bool GifiStatementBounds(int statement, int* low, int* high);
 
 struct GifiEntry {
   int32_t code;    // the GIFI code

@@ -80,6 +80,17 @@ int GifiCodeAt(int position) {
   return kExpandedCodes.code[position];
 }
 
+bool GifiStatementBounds(int statement, int* low, int* high) {
+  bool any = false;
+  for (const StatementRange& range : kStatementRanges) {
+    if (range.statement != statement) continue;
+    if (!any || range.low < *low) *low = range.low;
+    if (!any || range.high > *high) *high = range.high;
+    any = true;
+  }
+  return any;
+}
+
 bool GifiInStatement(int statement, int code) {
   for (const StatementRange& range : kStatementRanges)
     if (range.statement == statement && code >= range.low && code <= range.high) return true;

@@ -94,12 +94,37 @@ GifiEntry* GifiTable::FindEntry(int code) const {
 const GifiEntry* GifiTable::Find(int code) const { return FindEntry(code); }
 
 bool GifiTable::FirstLine(int statement, int* amount, int* code) {
+  // The entries ascend by code, so those below the statement's lowest code are passed
+  // over at once rather than tested one by one.
+  int low = 0;
+  int high = 0;
   m_nCursor = 0;
+  if (!GifiStatementBounds(statement, &low, &high)) {
+    m_nCursor = m_nCount;
+    return false;
+  }
+  int last = m_nCount;
+  while (m_nCursor < last) {
+    int mid = m_nCursor + (last - m_nCursor) / 2;
+    if (m_pEntries[mid].code < low)
+      m_nCursor = mid + 1;
+    else
+      last = mid;
+  }
   return NextLine(statement, amount, code);
 }
 
 bool GifiTable::NextLine(int statement, int* amount, int* code) {
+  // Past the statement's highest code no entry can belong to it: the walk ends there, as
+  // it would at the last entry.
+  int low = 0;
+  int high = 0;
+  if (!GifiStatementBounds(statement, &low, &high)) high = -1;
   while (m_nCursor < m_nCount) {
+    if (m_pEntries[m_nCursor].code > high) {
+      m_nCursor = m_nCount;
+      return false;
+    }
     const GifiEntry& entry = m_pEntries[m_nCursor++];
     if (entry.present == 0 || !GifiInStatement(statement, entry.code)) continue;
     *amount = entry.amount;
