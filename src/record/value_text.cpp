@@ -27,6 +27,12 @@ constexpr double kFloatLimit = 1e8;   // floats of this magnitude or more are no
 constexpr int kFloatMaxDigits = 6;    // decimals of a float below 1
 constexpr double kWholeFraction = 5e-5;  // a fraction below this counts as a whole number
 
+// KindOfType's body, inlined where every serialized cell asks it twice.
+inline ValueKind KindOf(int type) {
+  if (type < 0 || type >= static_cast<int>(std::size(kKindOfType))) return ValueKind::kNone;
+  return kKindOfType[type];
+}
+
 bool IsPlainNumber(unsigned subtype) {
   for (unsigned plain : kPlainNumberSubtypes)
     if (plain == subtype) return true;
@@ -108,10 +114,7 @@ int PackCodeText(int code, int nameIndex) {
   return code + kPackedCodeBase * nameIndex;
 }
 
-ValueKind KindOfType(int type) {
-  if (type < 0 || type >= static_cast<int>(std::size(kKindOfType))) return ValueKind::kNone;
-  return kKindOfType[type];
-}
+ValueKind KindOfType(int type) { return KindOf(type); }
 
 void CodeText(const TableMgr& store, int value, char* out, unsigned size) {
   const char* name = value < kPackedCodeBase ? nullptr : store.GetName(value / kPackedCodeBase);
@@ -176,7 +179,7 @@ void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value
   out->text1[0] = '\0';
   out->text2[0] = '\0';
   bool plain = IsPlainNumber(def.subtype);
-  ValueKind kind1 = KindOfType(def.type1);
+  ValueKind kind1 = KindOf(def.type1);
   switch (kind1) {
     case ValueKind::kText:  // the cell's text is always held in value 2
       CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text1, sizeof out->text1);
@@ -199,7 +202,7 @@ void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value
     case ValueKind::kNone:
       break;
   }
-  switch (KindOfType(def.type2)) {
+  switch (KindOf(def.type2)) {
     case ValueKind::kText:
       CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text2, sizeof out->text2);
       break;
