@@ -127,6 +127,10 @@ int JurFields::FieldFor(int key, int jur) {
 }
 
 bool JurFields::GetValue(int key, int jur, long* value) {
+  return ValueOfField(key, jur, kFieldNotFound, value);
+}
+
+bool JurFields::ValueOfField(int key, int jur, int field, long* value) {
   if (Override* o = FindOverride(key)) {
     int position = JurVals::Set(jur);
     if (o->isSet[position]) {
@@ -135,7 +139,9 @@ bool JurFields::GetValue(int key, int jur, long* value) {
     }
   }
   *value = 0;
-  int field = FieldFor(key, jur);
+  // Looked up after the override, as GetValue always has: for a jur the set does not
+  // hold, each lookup logs.
+  if (field == kFieldNotFound) field = FieldFor(key, jur);
   if (field == 0) return false;
   char text[FIELD_BUF_SIZE];
   bool has = GetField(field, text);
@@ -220,9 +226,12 @@ void JurFields::AddToColumn(Column* column, int keyword, int key, int number2) {
       *amount = kept.amount[position];
       return;
     }
-    GetValue(key, jur, amount);
+    // jur comes from the walk, so it is one of the set's codes and finding its field
+    // logs nothing: the field is looked up once for the value and the test below.
+    int field = FieldFor(key, jur);
+    ValueOfField(key, jur, field, amount);
     // A field number beyond the index logs at every read, so its reads are all made.
-    if (position < kKeptPositions && static_cast<unsigned>(FieldFor(key, jur)) <= CLT_FIELD_IDX_SIZE) {
+    if (position < kKeptPositions && static_cast<unsigned>(field) <= CLT_FIELD_IDX_SIZE) {
       kept.amount[position] = *amount;
       kept.known[position] = true;
     }

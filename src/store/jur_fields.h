@@ -81,6 +81,10 @@ class JurFields : public JurVals {
 
   void SetPairs(int key, std::span<const int> pairs);
   Row* FindRow(int key) const;
+  // GetValue with field = FieldFor(key, jur) already found, or kFieldNotFound for
+  // GetValue's own order (the override first, then the field).
+  static constexpr int kFieldNotFound = -1;
+  bool ValueOfField(int key, int jur, int field, long* value);
   Override* FindOverride(int key) const;
 
   int m_nWalkPos = 0;           // next position GetNext returns
