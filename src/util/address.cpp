@@ -95,7 +95,31 @@ bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 }  // namespace
 
+namespace {
+
+struct FirstChars {
+  bool can[256];
+};
+
+// The upper-case characters any province form begins with: a text beginning with any
+// other character matches no form (nearly all texts asked about are empty or digits).
+constexpr FirstChars ProvinceFirstChars() {
+  FirstChars out{};
+  for (const ProvinceGroup& group : kProvinceGroups) {
+    for (const char* form : group.prefixes)
+      if (form != nullptr) out.can[static_cast<unsigned char>(form[0])] = true;
+    for (const char* form : group.wholes)
+      if (form != nullptr) out.can[static_cast<unsigned char>(form[0])] = true;
+  }
+  return out;
+}
+constexpr FirstChars kProvinceFirstChars = ProvinceFirstChars();
+
+}  // namespace
+
 int ProvinceCode(const char* text) {
+  // Every form is at least one character long, so an empty text matches none.
+  if (!kProvinceFirstChars.can[static_cast<unsigned char>(UpperAscii(text[0]))]) return 0;
   char upper[kUpperCopySize];
   UpperCopy(upper, text);
   for (const ProvinceGroup& group : kProvinceGroups) {
