@@ -87,6 +87,22 @@ TEST(GifiCodes, StatementsSelectTheirCodeRanges) {
     EXPECT_EQ(GifiInStatement(c.statement, c.code), c.in) << c.statement << " " << c.code;
 }
 
+TEST(GifiCodes, StatementBoundsSpanTheirRanges) {
+  struct Case {
+    int statement;
+    bool any;
+    int low, high;
+  } cases[] = {{1, true, 1000, 3999}, {3, true, 8000, 9999}, {2, false, 0, 0},
+               {4, false, 0, 0},      {5, false, 0, 0},      {0, false, 0, 0}};
+  for (const Case& c : cases) {
+    int low = -7;
+    int high = -7;
+    EXPECT_EQ(GifiStatementBounds(c.statement, &low, &high), c.any) << c.statement;
+    EXPECT_EQ(low, c.any ? c.low : -7) << c.statement;
+    EXPECT_EQ(high, c.any ? c.high : -7) << c.statement;
+  }
+}
+
 TEST_F(GifiTest, FixedFieldsGiveWholeDollarsAndZeroTextsStayAbsent) {
   Load(CONV_TP2, {{F1000, "0"},
                   {F1001, "-250"},
