@@ -2,8 +2,6 @@
 // country numbers, searched in table order with an exact, case-sensitive comparison.
 #include "mapping/related_party_countries.h"
 
-#include <cstring>
-
 namespace {
 
 struct CountryRow {
@@ -55,9 +53,22 @@ static_assert(sizeof kCountryTable / sizeof kCountryTable[0] == RELPARTY_COUNTRY
 
 }  // namespace
 
-int RelPartyCountryNumber(const char* text) {
-  if (text == nullptr) return 0;
+namespace {
+
+constexpr bool AllCodesOfTwo() {
   for (const CountryRow& row : kCountryTable)
-    if (std::strcmp(row.code, text) == 0) return row.number;
+    if (row.code[0] == '\0' || row.code[1] == '\0' || row.code[2] != '\0') return false;
+  return true;
+}
+// With every code two characters long, only a text of two characters can equal one, and
+// comparing it is comparing those two characters: most texts asked about are empty.
+static_assert(AllCodesOfTwo(), "the country codes are two characters long");
+
+}  // namespace
+
+int RelPartyCountryNumber(const char* text) {
+  if (text == nullptr || text[0] == '\0' || text[1] == '\0' || text[2] != '\0') return 0;
+  for (const CountryRow& row : kCountryTable)
+    if (row.code[0] == text[0] && row.code[1] == text[1]) return row.number;
   return 0;
 }
