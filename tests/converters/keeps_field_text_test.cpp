@@ -2,9 +2,6 @@
 // leaves alone, and the base converter never says so.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
-
 #include "converters/xfer_ct2.h"
 #include "converters/xfer_pf2.h"
 #include "converters/xfer_tp2.h"
