@@ -198,42 +198,45 @@ void SetClientCounters(benchmark::State& state, unsigned long allocs, unsigned l
   state.counters["record_bytes"] = f.recordBytes;
 }
 
-// One client step: a fresh store, filled, serialized, destroyed.
-void BM_FillAndSerializeClient(benchmark::State& state) {
-  KwDefTable& defs = Defs().Table();
+// Runs one client's step per iteration and counts the allocations it makes.
+template <typename Step>
+void PerClient(benchmark::State& state, Step step) {
   unsigned long allocs = 0, bytes = 0;
   for (auto _ : state) {
     unsigned long a0 = g_allocs.load(), b0 = g_bytes.load();
-    {
-      TableMgr store(defs);
-      FillClient(store);
-      KwRecord record(store, defs);
-      bool ok = record.Serialize();
-      benchmark::DoNotOptimize(ok);
-      benchmark::DoNotOptimize(record.m_pData);
-    }
+    step();
     allocs += g_allocs.load() - a0;
     bytes += g_bytes.load() - b0;
   }
   SetClientCounters(state, allocs, bytes);
+}
+
+void Serialize(TableMgr& store, KwDefTable& defs) {
+  KwRecord record(store, defs);
+  bool ok = record.Serialize();
+  benchmark::DoNotOptimize(ok);
+  benchmark::DoNotOptimize(record.m_pData);
+}
+
+// One client step: a fresh store, filled, serialized, destroyed.
+void BM_FillAndSerializeClient(benchmark::State& state) {
+  KwDefTable& defs = Defs().Table();
+  PerClient(state, [&] {
+    TableMgr store(defs);
+    FillClient(store);
+    Serialize(store, defs);
+  });
 }
 BENCHMARK(BM_FillAndSerializeClient)->Unit(benchmark::kMicrosecond);
 
 // Filling alone: the store's share.
 void BM_FillClient(benchmark::State& state) {
   KwDefTable& defs = Defs().Table();
-  unsigned long allocs = 0, bytes = 0;
-  for (auto _ : state) {
-    unsigned long a0 = g_allocs.load(), b0 = g_bytes.load();
-    {
-      TableMgr store(defs);
-      FillClient(store);
-      benchmark::DoNotOptimize(store.FirstColumn());
-    }
-    allocs += g_allocs.load() - a0;
-    bytes += g_bytes.load() - b0;
-  }
-  SetClientCounters(state, allocs, bytes);
+  PerClient(state, [&] {
+    TableMgr store(defs);
+    FillClient(store);
+    benchmark::DoNotOptimize(store.FirstColumn());
+  });
 }
 BENCHMARK(BM_FillClient)->Unit(benchmark::kMicrosecond);
 
@@ -242,19 +245,7 @@ void BM_SerializeClient(benchmark::State& state) {
   KwDefTable& defs = Defs().Table();
   TableMgr store(defs);
   FillClient(store);
-  unsigned long allocs = 0, bytes = 0;
-  for (auto _ : state) {
-    unsigned long a0 = g_allocs.load(), b0 = g_bytes.load();
-    {
-      KwRecord record(store, defs);
-      bool ok = record.Serialize();
-      benchmark::DoNotOptimize(ok);
-      benchmark::DoNotOptimize(record.m_pData);
-    }
-    allocs += g_allocs.load() - a0;
-    bytes += g_bytes.load() - b0;
-  }
-  SetClientCounters(state, allocs, bytes);
+  PerClient(state, [&] { Serialize(store, defs); });
 }
 BENCHMARK(BM_SerializeClient)->Unit(benchmark::kMicrosecond);
 
