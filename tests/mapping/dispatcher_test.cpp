@@ -6,6 +6,7 @@
 #include "mapping/helpers.h"
 #include "mapping/mapping.h"
 #include "mapping/schedule_fixture.h"
+#include "record/kw_defs_fixture.h"
 
 namespace {
 

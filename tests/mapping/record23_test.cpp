@@ -65,7 +65,7 @@ TEST_F(Record23Test, RichClientMatchesTheHandWrittenRecord) {
   // a packed code and name because of them.
   ASSERT_EQ(Store()->AddName("Treasurer"), 1);
   EXPECT_EQ(MapReturn(Store()), 2024);
-  KwRecord record(*Store(), m_defs.Table());
+  KwRecord record(*Store(), *m_defs->defs);
   ASSERT_TRUE(record.Serialize());
   std::string actual(reinterpret_cast<const char*>(record.m_pData), record.m_nLen);
   std::string expected =

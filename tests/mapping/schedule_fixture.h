@@ -6,42 +6,26 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "extract/loader.h"
 #include "extract/xferprog.h"
-#include "record/kw_defs_fixture.h"
-#include "record/kw_tsv.h"
 #include "store/table_mgr.h"
 #include "support/field_file.h"
-
-// Section 1 of a keyword file holding the bundled keyword definitions, so the mappers
-// of every area that MapReturn calls find their groups.
-inline std::string ScheduleDefinitionSection() {
-  const std::string path = std::string(QV_SOURCE_DIR) + "/data/t2-keywords.tsv";
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<KwDef> defs;
-  std::string error;
-  EXPECT_TRUE(ParseKeywordTsv(text.str(), path, &defs, &error)) << error;
-  return DefinitionSection(defs);
-}
+#include "support/kw_defs.h"
 
 class ScheduleTest : public testing::Test {
  protected:
-  ScheduleTest() : m_defs(ScheduleDefinitionSection()) { NewStore(); }
+  ScheduleTest() : m_defs(BundledDefs()) { NewStore(); }
   void TearDown() override { ReleaseLoader(); }
 
   // A fresh, empty store (for each case of a table of cases).
   void NewStore() {
     m_store.reset();
-    m_store = std::make_unique<TableMgr>(m_defs.Table());
+    m_store = std::make_unique<TableMgr>(*m_defs->defs);
   }
   TableMgr* Store() { return m_store.get(); }
 
@@ -97,13 +81,13 @@ class ScheduleTest : public testing::Test {
 
   std::string Values(int key, int value1, int value2) {
     KwDef def{};
-    m_defs.Table().GetKwDef(key, &def);
+    m_defs->defs->GetKwDef(key, &def);
     std::string second = def.type2 == 7 ? std::to_string(value2)
                                         : "'" + std::string(m_store->Text(value2)) + "'";
     return std::to_string(value1) + "/" + second;
   }
 
-  KwDefs m_defs;
+  std::unique_ptr<TestDefs> m_defs;  // the bundled definitions, so every mapper finds its groups
   std::unique_ptr<TableMgr> m_store;
 };
 

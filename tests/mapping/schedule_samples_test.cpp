@@ -13,17 +13,18 @@
 namespace {
 
 TEST(ScheduleSamples, EveryKeywordWrittenForTheSampleClientsIsDefined) {
-  KwDefs defs(ScheduleDefinitionSection());
+  std::unique_ptr<TestDefs> bundled = BundledDefs();
+  KwDefTable& defs = *bundled->defs;
   for (const char* name : {"sample_tp2.txt", "sample_ct2.txt", "sample_pf2.txt"}) {
     std::string path = std::string(QV_SOURCE_DIR) + "/data/samples/" + name;
     ASSERT_EQ(XferLdr(path.c_str()), 0) << name;
     int clients = 0;
     while (LoadClient() > 0) {
       ++clients;
-      TableMgr store(defs.Table());
+      TableMgr store(defs);
       StdoutCapture capture;
       MapReturn(&store);
-      KwRecord record(store, defs.Table());
+      KwRecord record(store, defs);
       bool serialized = record.Serialize();
       std::string log = WithoutNamedEntryRateReports(capture.End());
       EXPECT_TRUE(serialized) << name << " client " << clients;

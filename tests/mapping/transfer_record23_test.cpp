@@ -45,8 +45,8 @@ TEST(TransferRecord23, HoldsTheSchedulesOfTheClient) {
   const std::string dir = TestTempDir();
   const std::string dbPath = dir + "/schedules.db";
   std::remove(dbPath.c_str());
-  std::string kwPath = dir + "/schedules.kw";
-  ASSERT_TRUE(WriteKeywordFile(kwPath.c_str(), {{"T1KW", 1, ScheduleDefinitionSection()}}));
+  std::unique_ptr<TestDefs> bundled = BundledDefs();  // also writes the keyword file
+  std::string kwPath = bundled->path;
   std::string path = WriteTempFile(
       "schedules.txt",
       ExtractionByField(CONV_TP2, {{{2241, "Test Corp"}, {2385, "31-12-2023"}, {1282, "250"},
