@@ -7,6 +7,7 @@
 
 #include "extract/loader.h"
 #include "extract/scratch.h"
+#include "extract/text_bits.h"
 #include "extract/xferprog.h"
 #include "util/log.h"
 
@@ -30,6 +31,7 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored) {
             static_cast<int>(CLT_FIELD_IDX_SIZE));
     return false;
   }
+  if (!FieldMayHaveText(fieldNum)) return false;
   char* stored = FieldLineText(fieldNum);
   if (stored == nullptr || stored[0] == 0) return false;  // most lines are empty
 
@@ -60,6 +62,11 @@ bool RawField(unsigned fieldNum, char* buf) {
 }
 
 bool GetField(int fieldNum, char* buf) {
+  // Most fields read are empty and have no conversion: those are answered at once.
+  if (fieldNum > 0 && !FieldMayHaveText(static_cast<unsigned>(fieldNum))) {
+    buf[0] = 0;
+    return false;
+  }
   bool asStored;
   bool has = ReadField(static_cast<unsigned>(fieldNum), buf, &asStored);
   if (XferProg* conv = CurrentConverter()) {

@@ -11,6 +11,7 @@
 #include "converters/converters.h"
 #include "extract/line_source.h"
 #include "extract/scratch.h"
+#include "extract/text_bits.h"
 #include "extract/xferprog.h"
 #include "util/log.h"
 
@@ -116,7 +117,10 @@ BlockEnd ReadBlock(char* line) {
       end = BlockEnd::Overflow;
       break;
     }
-    if (len > 0) std::memcpy(buff + writePos, text, len);
+    if (len > 0) {
+      std::memcpy(buff + writePos, text, len);
+      NoteLineText(count);
+    }
     buff[writePos + len] = 0;
     index[count] = writePos;
     highest = count;
@@ -165,7 +169,8 @@ int XferLdr(const char* path) {
   g_pSource = new (std::nothrow) BufferedSource(g_pFile);
   CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE, 1));
   CltFieldIdx = static_cast<uint32_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint32_t)));
-  if (g_pSource == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr || !AllocScratchRing())
+  if (g_pSource == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr || !AllocScratchRing() ||
+      !PrepareTextBits(*g_pConverter))
     FatalExit(1, "malloc failure in XferLdr\n");
   g_highestIdx = CLT_FIELD_IDX_SIZE - 1;
   g_lineCount = 0;
@@ -177,6 +182,7 @@ int LoadClient() {
   char line[LINE_BUFF_SIZE];
   for (;;) {
     ClearFieldIndex();
+    ResetTextBits();
     ResetScratchRing();
     CltBuff[0] = 0;
     g_lineCount = 0;
@@ -200,6 +206,7 @@ void ReleaseLoader() {
   if (g_pFile != nullptr) std::fclose(g_pFile);
   g_pFile = nullptr;
   FreeScratchRing();
+  FreeTextBits();
   std::free(CltFieldIdx);
   CltFieldIdx = nullptr;
   std::free(CltBuff);

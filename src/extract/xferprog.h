@@ -33,6 +33,8 @@ class XferProg {
     return static_cast<unsigned>(m_pFieldSeq[fieldNum]);
   }
   unsigned FieldCount() const { return m_nFields; }
+  // The largest field number of the sequence (0 before it is built).
+  unsigned MaxFieldNum() const { return m_maxFieldNum; }
   // Flag of jurisdiction jur for 1 to 19; 1 for 0 and for 20 and above.
   int IsJurisdictionFlagged(unsigned jur) const;
   // Sets the flag of jur for 1 to 19; other codes are ignored.

@@ -1,0 +1,23 @@
+// Which fields of the loaded client can read as text: a bit per field, so that a read of
+// an empty field (most reads are) is answered without the line index and the line.
+#ifndef EXTRACT_TEXT_BITS_H
+#define EXTRACT_TEXT_BITS_H
+
+class XferProg;
+
+// Sizes the bits for the converter's fields and marks, once per transfer, each field the
+// converter may rewrite (KeepsFieldText false): such a field can read as text even when
+// its line is empty. False when the memory cannot be had.
+bool PrepareTextBits(const XferProg& conv);
+// Before each client block: only the converter's marks.
+void ResetTextBits();
+// The block's line at 1-based position holds text.
+void NoteLineText(unsigned position);
+void FreeTextBits();
+
+// False only when the field's line held no text when loaded (it never gains any: reads
+// only write back shorter texts) and the converter leaves its text alone, so that RawField
+// and GetField of it give the empty text. True when unsure (no bits, a field outside them).
+bool FieldMayHaveText(unsigned fieldNum);
+
+#endif  // EXTRACT_TEXT_BITS_H

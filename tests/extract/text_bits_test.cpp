@@ -1,0 +1,80 @@
+// Reads of empty fields answered from the loader's per-client bits: every field of every
+// format must still read its own line, in each client of a file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "extract/fields.h"
+#include "extract/loader.h"
+#include "extract/text_bits.h"
+#include "extract/xferprog.h"
+#include "support/extraction_file.h"
+#include "support/field_file.h"
+
+namespace {
+
+std::string LineTextOf(unsigned position) { return "L" + std::to_string(position); }
+
+// RawField of every field up to the format's largest (and a few past it) against the
+// text the test put on the field's line; lines in `filled` hold text, the rest are empty.
+void ExpectEveryFieldReadsItsLine(int type, const std::vector<bool>& filled) {
+  const XferProg* conv = CurrentConverter();
+  ASSERT_NE(conv, nullptr);
+  for (unsigned f = 1; f <= conv->MaxFieldNum() + 3; ++f) {
+    unsigned position = conv->FieldPosition(f);
+    bool has = position != 0 && position < filled.size() && filled[position];
+    char buf[FIELD_BUF_SIZE];
+    EXPECT_EQ(RawField(f, buf), has) << "type " << type << " field " << f;
+    EXPECT_EQ(std::string(buf), has ? LineTextOf(position) : "") << "type " << type << " field " << f;
+    // A field whose line is empty and whose text the converter keeps is the one the bits
+    // may answer: it must read as empty through GetField too.
+    if (!has && conv->KeepsFieldText(static_cast<int>(f))) {
+      EXPECT_FALSE(GetField(static_cast<int>(f), buf)) << "type " << type << " field " << f;
+      EXPECT_STREQ(buf, "");
+      // Fields past the format's largest are not covered by the bits and read in full.
+      if (f <= conv->MaxFieldNum()) {
+        EXPECT_FALSE(FieldMayHaveText(f)) << "type " << type << " field " << f;
+      }
+    }
+  }
+}
+
+TEST(TextBits, EveryFieldReadsItsOwnLineInEachClient) {
+  for (int type : {CONV_TP2, CONV_CT2, CONV_PF2}) {
+    int lines = ClientByField(type, {}).lines;
+    // Client 1: every line holds text. Client 2: only every seventh line. Client 3:
+    // nothing but its first line, in a block that ends early.
+    ClientLines all, some, first;
+    std::vector<bool> allFilled(lines + 1, true), someFilled(lines + 1, false),
+        firstFilled(lines + 1, false);
+    for (int p = 1; p <= lines; ++p) {
+      all.text[p] = LineTextOf(p);
+      if (p % 7 == 0) {
+        some.text[p] = LineTextOf(p);
+        someFilled[p] = true;
+      }
+    }
+    some.lines = lines;
+    first.text[1] = LineTextOf(1);
+    firstFilled[1] = true;
+    allFilled[0] = someFilled[0] = false;
+    std::string path = WriteTempFile("bits.txt", BuildExtraction(ExtractionHeader(type), {all, some, first}));
+    ASSERT_EQ(XferLdr(path.c_str()), 0);
+    ASSERT_EQ(LoadClient(), lines);
+    ExpectEveryFieldReadsItsLine(type, allFilled);
+    ASSERT_EQ(LoadClient(), lines);
+    ExpectEveryFieldReadsItsLine(type, someFilled);
+    ASSERT_EQ(LoadClient(), 1);
+    ExpectEveryFieldReadsItsLine(type, firstFilled);
+    EXPECT_EQ(LoadClient(), 0);
+    ReleaseLoader();
+  }
+}
+
+TEST(TextBits, WithoutALoadedFileEveryFieldMayHaveText) {
+  ReleaseLoader();
+  EXPECT_TRUE(FieldMayHaveText(1000));
+}
+
+}  // namespace
