@@ -43,8 +43,9 @@ std::vector<unsigned char> PermanentRecord(unsigned char* fixed, const std::vect
   // An empty store serializes to no bytes, and memcpy from an empty vector's null data
   // is undefined even for a length of 0.
   if (!kw.empty()) std::memcpy(fixed + FIXED_HEADER_SIZE, kw.data(), kw.size() < room ? kw.size() : room);
-  std::vector<unsigned char> perm(fixed, fixed + FIXED_HEADER_SIZE);
-  perm.insert(perm.end(), kw.begin(), kw.end());
+  std::vector<unsigned char> perm(FIXED_HEADER_SIZE + kw.size());
+  std::memcpy(perm.data(), fixed, FIXED_HEADER_SIZE);
+  if (!kw.empty()) std::memcpy(perm.data() + FIXED_HEADER_SIZE, kw.data(), kw.size());
   return perm;
 }
 
