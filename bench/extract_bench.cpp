@@ -20,7 +20,7 @@ constexpr int kLastField = 4600;  // beyond the highest field the TP2 sequence n
 // Texts of the kinds a return carries, one in three lines filled.
 const char* const kSamples[] = {"1,234",      "  Northern Holdings Inc.  ", "2024-06-30",
                                 "(3,000)",    "123456789RC0001",            "0.25",
-                                "Montr\xe9" "al", "12,345.67",               "Y"};
+                                ("Montr\xe9" "al"), "12,345.67",             "Y"};
 
 // The TP2 line count of a client block, from the converter the header selects.
 unsigned Tp2Lines() {

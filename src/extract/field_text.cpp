@@ -68,12 +68,14 @@ bool IsAmountChar(char ch) { return IsDigit(ch) || ch == ',' || ch == '.' || ch 
 // three digits and cents (",345.67", which needs at least 7 characters).
 // Returns the length.
 size_t DropThousandsCommas(char* text, size_t len) {
-  if (len < 5 || std::memchr(text, ',', len) == nullptr) return len;
-  for (size_t i = 0; i < len; ++i)
-    if (!IsAmountChar(text[i])) return len;
+  // The patterns first: they look at two or three bytes, and either holds only for a text
+  // with a comma, so most texts are passed without a scan.
+  if (len < 5) return len;
   bool centsAfterGroup = len >= 7 && text[len - 3] == '.' && text[len - 7] == ',';
   bool groupAtEnd = text[len - 4] == ',';
   if (!centsAfterGroup && !groupAtEnd) return len;
+  for (size_t i = 0; i < len; ++i)
+    if (!IsAmountChar(text[i])) return len;
   size_t out = 0;
   for (size_t i = 0; i < len; ++i)
     if (text[i] != ',') text[out++] = text[i];
