@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "qvrflat/checkpointer.h"
 #include "qvrflat/schema.h"
 #include "qvrflat/sql_statement.h"
 #include "qvrflat/write_scope.h"
@@ -18,9 +19,10 @@ sqlite3* g_pDb = nullptr;              // the open connection, null when closed
 bool g_syncFull = false;               // fsync at every commit, not only at checkpoints
 constexpr int BUSY_TIMEOUT_MS = 5000;  // wait for another connection's lock this long
 // Pages the write-ahead log may hold before a commit copies them into the database (64 MB
-// of 4 KB pages). Each copy ends with two fsyncs, and the pages every client's commit
-// rewrites (the tables' last leaves, their parents, the indexes) are copied once per copy:
-// at SQLite's default of 1000 a transfer spent as long waiting on the disk as mapping.
+// of 4 KB pages), when the checkpoint thread cannot be had. Each copy ends with two
+// fsyncs, and the pages every client's commit rewrites (the tables' last leaves, their
+// parents, the indexes) are copied once per copy: at SQLite's default of 1000 a transfer
+// spent as long waiting on the disk as mapping.
 constexpr int WAL_CHECKPOINT_PAGES = 16000;
 
 // The in-memory database of a dry run, which has no file to keep a write-ahead log in.
@@ -94,11 +96,17 @@ bool OpenHostDb(const char* path) {
     CloseHostDb();
     return false;
   }
+  // A database in a file has its log copied on a thread of its own from now on.
+  if (std::strcmp(path, kMemoryPath) != 0) StartCheckpointer(g_pDb, path, g_syncFull);
   return true;
 }
 
 void CloseHostDb() {
   if (g_pDb == nullptr) return;
+  // The thread's connection closes first, so that this one, the last, copies the rest of
+  // the log and removes it.
+  sqlite3_wal_hook(g_pDb, nullptr, nullptr);
+  StopCheckpointer();
   // A transaction still open here was never ended, so it is not kept.
   AbandonWrites();
   FinalizeCachedStatements();

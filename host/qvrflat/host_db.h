@@ -14,7 +14,8 @@ void SetHostDbSyncFull(bool full);
 
 // Opens path (creating it), sets WAL mode, the sync level and a busy timeout, and creates the
 // tables; false (logged, nothing left open) when any step fails or the file holds tables
-// of the same names with other columns.
+// of the same names with other columns. A database in a file then has its write-ahead log
+// copied by a thread of its own, which closing ends.
 bool OpenHostDb(const char* path);
 // Rolls back a transaction left open and closes the connection.
 void CloseHostDb();
