@@ -28,15 +28,20 @@ T* AllocArray(unsigned count, const char* message) {
 
 size_t JurFields::RowBytes(unsigned count) {
   static_assert(sizeof(Row) % alignof(int32_t) == 0, "the fields follow the row");
-  return sizeof(Row) + (count > 0 ? count : 1) * sizeof(int32_t);
+  size_t bytes = sizeof(Row) + (count > 0 ? count : 1) * sizeof(int32_t);
+  return (bytes + alignof(Row) - 1) / alignof(Row) * alignof(Row);  // the next row stays aligned
 }
 
 JurVals::JurVals(unsigned count, const int* codes)
-    : m_nCount(count), m_pCodes(AllocArray<int32_t>(count, "Malloc error in JurFields\n")) {
+    : m_nCount(count),
+      m_pCodes(count <= kInlineCodes ? m_inlineCodes
+                                     : AllocArray<int32_t>(count, "Malloc error in JurFields\n")) {
   for (unsigned i = 0; i < count; ++i) m_pCodes[i] = codes[i];
 }
 
-JurVals::~JurVals() { std::free(m_pCodes); }
+JurVals::~JurVals() {
+  if (m_pCodes != m_inlineCodes) std::free(m_pCodes);
+}
 
 int JurVals::Set(int code) const {
   for (unsigned i = 0; i < m_nCount; ++i)
@@ -58,9 +63,22 @@ JurFields::~JurFields() {
   }
   while (m_pRows != nullptr) {
     Row* next = m_pRows->next;
-    std::free(m_pRows);  // its fields with it
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(m_pRows);
+    if (bytes < m_rowRoom || bytes >= m_rowRoom + kRowRoomBytes) std::free(m_pRows);  // its fields with it
     m_pRows = next;
   }
+}
+
+JurFields::Row* JurFields::NewRow() {
+  size_t bytes = RowBytes(Count());
+  if (kRowRoomBytes - m_nRowRoomUsed >= bytes) {
+    void* block = m_rowRoom + m_nRowRoomUsed;
+    m_nRowRoomUsed += bytes;
+    std::memset(block, 0, bytes);
+    return static_cast<Row*>(block);
+  }
+  // The row and its fields in one block.
+  return reinterpret_cast<Row*>(AllocArray<unsigned char>(bytes, "Malloc err\n"));
 }
 
 JurFields::Row* JurFields::FindRow(int key) const {
@@ -85,9 +103,7 @@ JurFields::Override* JurFields::FindOverride(int key) const {
 void JurFields::SetPairs(int key, std::span<const int> list) {
   Row* row = FindRow(key);
   if (row == nullptr) {
-    // The row and its fields in one block: a mapping step makes dozens of rows.
-    void* block = AllocArray<unsigned char>(RowBytes(Count()), "Malloc err\n");
-    row = static_cast<Row*>(block);
+    row = NewRow();
     row->fields = reinterpret_cast<int32_t*>(row + 1);
     row->fields[0] = key;
     if (m_pRowsTail != nullptr)

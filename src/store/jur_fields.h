@@ -28,8 +28,10 @@ class JurVals {
   int Code(unsigned position) const { return m_pCodes[position]; }
 
  private:
+  static constexpr unsigned kInlineCodes = 8;  // lists this short need no allocation
   unsigned m_nCount;  // jurisdictions, at least 1
-  int32_t* m_pCodes;  // owned; the codes in the order given
+  int32_t m_inlineCodes[kInlineCodes];
+  int32_t* m_pCodes;  // the codes in the order given: m_inlineCodes or owned
 };
 
 class JurFields : public JurVals {
@@ -80,6 +82,7 @@ class JurFields : public JurVals {
   };
 
   void SetPairs(int key, std::span<const int> pairs);
+  Row* NewRow();  // zeroed, from the set's own room while it lasts
   Row* FindRow(int key) const;
   // GetValue with field = FieldFor(key, jur) already found, or kFieldNotFound for
   // GetValue's own order (the override first, then the field).
@@ -93,6 +96,11 @@ class JurFields : public JurVals {
   Row* m_pRowsTail = nullptr;   // last row of m_pRows, where a new row is linked
   mutable Row* m_pLastRow = nullptr;  // row FindRow found last: its key is asked for in runs
   Override* m_pOverrides = nullptr;  // overrides in the order first made
+  // Room for the first rows, so that a mapping step's set of a few dozen rows costs no
+  // allocation; rows beyond it are allocated one by one.
+  static constexpr size_t kRowRoomBytes = 2048;
+  alignas(Row) unsigned char m_rowRoom[kRowRoomBytes];
+  size_t m_nRowRoomUsed = 0;
 };
 
 #endif  // STORE_JUR_FIELDS_H

@@ -176,6 +176,26 @@ TEST_F(JurFieldsTest, HasAnyDataLooksAtEveryField) {
   EXPECT_TRUE(some.HasAnyData());
 }
 
+TEST_F(JurFieldsTest, ManyRowsAndLongListsKeepEveryField) {
+  // 300 rows pass the room a set keeps for its first rows, and a list of 12 codes the
+  // room for its codes: every row still answers with its own fields, in either case.
+  Load(CONV_TP2, {{F_A, "11"}, {F_B, "22"}, {F_C, "33"}, {F_D, "44"}}, {2, 12});
+  for (bool longList : {false, true}) {
+    JurFields jf = longList ? JurFields({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})
+                            : JurFields({0, 2, 12});
+    const int fields[] = {F_A, F_B, F_C, F_D};
+    for (int key = 1; key <= 300; ++key)
+      jf.Set(key, 2, fields[key % 4], 12, fields[(key + 1) % 4], 0);
+    for (int key = 1; key <= 300; ++key) {
+      long value = 0;
+      EXPECT_EQ(jf.FieldFor(key, 2), fields[key % 4]) << key;
+      EXPECT_TRUE(jf.GetValue(key, 12, &value)) << key;
+      EXPECT_EQ(value, 11 * ((key + 1) % 4 + 1)) << key;
+      EXPECT_EQ(jf.FieldFor(key, 0), key) << key;  // the key is the base field
+    }
+  }
+}
+
 TEST_F(JurFieldsTest, MessagesOfMisuse) {
   Load(CONV_TP2, {{F_A, "5"}, {F_B, "6"}}, {2});
   JurFields jf({0, 2});
