@@ -170,12 +170,12 @@ bool Writer::WriteCells(Column* column, GroupBuf& g, bool nested) {
     bool variants = column->NextJCell(0, &jur, nullptr, nullptr);
     KwDef def;
     bool usable = UsableDef(key, g, &def);
+    // A zero amount is left out, before its texts are made: most cells of a client are.
+    if (usable && KindOfType(def.type1) == ValueKind::kAmount && value1 == 0 && !variants) continue;
     CellTexts texts;  // only read up to their ends, so clearing the first bytes is enough
     texts.text1[0] = '\0';
     texts.text2[0] = '\0';
     if (usable) FormatValues(m_store, def, value1, value2, &texts);
-    if (usable && KindOfType(def.type1) == ValueKind::kAmount && value1 == 0 && !variants)
-      continue;  // a zero amount is left out
     if (!nested && g.groupSet && key == g.group)
       SetHeader(g, texts);
     else if (!AppendEntry(g.entries, key, texts.text1, texts.text2))
