@@ -97,6 +97,29 @@ TEST_F(AccountTable, FullTableRefusesFurtherEntries) {
   EXPECT_FALSE(FindAccount("k2000", &account, &stamp));
 }
 
+TEST_F(AccountTable, EveryKeyOfAFullTableFindsItsFirstEntry) {
+  // 1,500 keys, then 400 of them again in the other case with other accounts, then added
+  // ones up to the full table: each key, in either case, gives the account of its first
+  // entry, and keys that were never stored give none.
+  auto key = [](int i, bool upper) { return std::string(upper ? "BN" : "bn") + std::to_string(i * 7919); };
+  std::string lines;
+  for (int i = 1; i <= 1500; ++i) lines += std::to_string(i) + " 1 " + key(i, true) + "\n";
+  for (int i = 1; i <= 400; ++i) lines += std::to_string(100000 + i) + " 2 " + key(i * 3, false) + "\n";
+  Read(lines);
+  for (int i = 1501; i <= 1599; ++i) ASSERT_TRUE(AddAccount(key(i, false).c_str(), 200000 + i, 3));
+  EXPECT_TRUE(AccountTableFull());
+  int account = 0, stamp = 0;
+  for (int i = 1; i <= 1599; ++i) {
+    for (bool upper : {false, true}) {
+      ASSERT_TRUE(FindAccount(key(i, upper).c_str(), &account, &stamp)) << key(i, upper);
+      EXPECT_EQ(account, i <= 1500 ? i : 200000 + i) << key(i, upper);
+      EXPECT_EQ(stamp, i <= 1500 ? 1 : 3) << key(i, upper);
+    }
+  }
+  for (int i = 1600; i <= 1700; ++i) EXPECT_FALSE(FindAccount(key(i, true).c_str(), &account, &stamp));
+  EXPECT_FALSE(FindAccount("", &account, &stamp));
+}
+
 TEST_F(AccountTable, AddedAccountsAreFoundLaterInTheRun) {
   Read("");
   ASSERT_TRUE(AddAccount("ABC", 600, 77));
