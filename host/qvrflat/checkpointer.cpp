@@ -1,7 +1,8 @@
-// The checkpoint thread: woken by the commits once the log holds enough frames, it copies
-// them into the database through a connection of its own while the transfer goes on. The
-// committing connection copies only the last few frames itself, which lets SQLite start
-// the log over instead of letting it grow for the whole run.
+// The checkpoint thread: started by the first commit that finds enough frames in the log
+// (a short run never has one), then woken by the commits to copy them into the database
+// through a connection of its own while the transfer goes on. The committing connection
+// copies only the last few frames itself, which lets SQLite start the log over instead of
+// letting it grow for the whole run.
 #include "qvrflat/checkpointer.h"
 
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -20,6 +23,10 @@ namespace {
 constexpr int DEFAULT_CHECKPOINT_FRAMES = 16000;
 
 struct Checkpointer {
+  std::string path;         // the database file
+  bool syncFull = false;    // the sync level of the main connection
+  bool started = false;     // the thread was tried (it is not tried twice)
+  bool running = false;     // the thread runs
   sqlite3* conn = nullptr;  // the thread's own connection
   std::thread thread;
   std::mutex mutex;  // guards the fields below
@@ -78,6 +85,24 @@ void Run(Checkpointer* c) {
   }
 }
 
+// The thread and its connection, made when first needed; false when they cannot be had,
+// and the commits then copy the log themselves.
+bool EnsureThread(Checkpointer* c) {
+  if (c->started) return c->running;
+  c->started = true;
+  const char* sync = c->syncFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+  if (sqlite3_open_v2(c->path.c_str(), &c->conn, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      sqlite3_exec(c->conn, sync, nullptr, nullptr, nullptr) != SQLITE_OK)
+    return false;
+  try {
+    c->thread = std::thread(Run, c);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  c->running = true;
+  return true;
+}
+
 // After every commit, with the frames now in the log. The bulk goes to the thread; once it
 // has copied all but a few frames, those are copied here, so that the log starts over. If
 // the thread falls far behind, the commit copies the log itself, as SQLite would.
@@ -93,8 +118,12 @@ int OnCommit(void* arg, sqlite3* db, const char*, int frames) {
       if (c->copied > 0 && pending <= TailFrames(c->threshold)) {
         copyHere = true;
       } else if (pending >= c->threshold || c->copied > 0) {
-        c->requested = true;
-        c->wake.notify_one();
+        if (EnsureThread(c)) {
+          c->requested = true;
+          c->wake.notify_one();
+        } else {
+          copyHere = true;
+        }
       }
     }
     if (frames >= 4 * c->threshold) {
@@ -124,21 +153,12 @@ void Free(Checkpointer* c) {
 
 bool StartCheckpointer(sqlite3* db, const char* path, bool syncFull) {
   if (g_pCheckpointer != nullptr) return false;
-  auto* c = new Checkpointer;
+  auto* c = new (std::nothrow) Checkpointer;
+  if (c == nullptr) return false;
+  c->path = path;
+  c->syncFull = syncFull;
   c->threshold = ThresholdFrames();
   c->owner = getpid();
-  const char* sync = syncFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-  if (sqlite3_open_v2(path, &c->conn, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-      sqlite3_exec(c->conn, sync, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Free(c);
-    return false;
-  }
-  try {
-    c->thread = std::thread(Run, c);
-  } catch (const std::system_error&) {
-    Free(c);
-    return false;
-  }
   // Replaces SQLite's own checkpoint at commit, which is a hook of the same kind.
   sqlite3_wal_hook(db, OnCommit, c);
   g_pCheckpointer = c;
@@ -150,11 +170,13 @@ void StopCheckpointer() {
   if (c == nullptr) return;
   g_pCheckpointer = nullptr;
   if (c->owner != getpid()) return;  // a forked child cannot join its parent's thread
-  {
-    std::lock_guard<std::mutex> lock(c->mutex);
-    c->stopping = true;
+  if (c->running) {
+    {
+      std::lock_guard<std::mutex> lock(c->mutex);
+      c->stopping = true;
+    }
+    c->wake.notify_one();
+    c->thread.join();
   }
-  c->wake.notify_one();
-  c->thread.join();
   Free(c);
 }

@@ -6,9 +6,10 @@
 #include <sqlite3.h>
 
 // Takes over the checkpoints of db, the connection to path: SQLite's own checkpoint at
-// commit is turned off and a thread with a connection of its own copies the log instead
-// (its fsyncs are those of syncFull). False, with SQLite's own checkpoints kept, when the
-// thread or its connection cannot be had.
+// commit is turned off and a thread with a connection of its own, started when the log
+// first needs copying, copies it instead (its fsyncs are those of syncFull). Without the
+// thread or its connection the commits copy the log themselves, as SQLite would. False,
+// with SQLite's own checkpoints kept, when nothing could be set up.
 bool StartCheckpointer(sqlite3* db, const char* path, bool syncFull);
 // Ends the thread and closes its connection; the frames it has not copied are copied when
 // the main connection closes. Nothing when none runs.

@@ -76,7 +76,8 @@ TEST_F(CheckpointerTest, LongRunStartsTheLogOverAndKeepsEveryClient) {
 TEST_F(CheckpointerTest, ForkedChildClosesWithoutItsParentsThread) {
   TempHostDb db;
   ASSERT_TRUE(db.Open());
-  ASSERT_TRUE(StoreClient(1000, 3000));
+  // Enough clients for the log to need copying, which starts the thread.
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(StoreClient(1000 + i, 3000));
   // The child has the connection but not the thread: closing must neither join nor wait,
   // and the parent's database is left as it was.
   EXPECT_EXIT(
@@ -87,7 +88,7 @@ TEST_F(CheckpointerTest, ForkedChildClosesWithoutItsParentsThread) {
       testing::ExitedWithCode(3), "");
   ASSERT_TRUE(StoreClient(2000, 3000));
   db.Close();
-  EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM client WHERE account IN (1000, 2000)"), 2);
+  EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM client"), 21);
 }
 
 }  // namespace
