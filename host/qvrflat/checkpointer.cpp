@@ -18,9 +18,8 @@
 
 namespace {
 
-// Frames (4 KB pages) the log collects before the thread copies them: 64 MB. Test hook:
-// the environment variable QVRFLAT_CHECKPOINT_FRAMES sets another count.
-constexpr int DEFAULT_CHECKPOINT_FRAMES = 16000;
+// Test hook: the environment variable QVRFLAT_CHECKPOINT_FRAMES sets another count than
+// CHECKPOINT_FRAMES.
 
 struct Checkpointer {
   std::string path;         // the database file
@@ -36,7 +35,7 @@ struct Checkpointer {
   bool busy = false;       // a pass is running
   bool stopping = false;
   int copied = 0;          // frames of the current log the passes have copied
-  int threshold = DEFAULT_CHECKPOINT_FRAMES;
+  int threshold = CHECKPOINT_FRAMES;
   pid_t owner = 0;         // the process that started the thread
 };
 
@@ -45,7 +44,7 @@ Checkpointer* g_pCheckpointer = nullptr;  // never freed at exit: the thread may
 int ThresholdFrames() {
   const char* text = std::getenv("QVRFLAT_CHECKPOINT_FRAMES");
   int frames = text != nullptr ? std::atoi(text) : 0;
-  return frames > 0 ? frames : DEFAULT_CHECKPOINT_FRAMES;
+  return frames > 0 ? frames : CHECKPOINT_FRAMES;
 }
 
 // Frames left after the thread's pass that the committing connection copies itself: a

@@ -5,6 +5,12 @@
 
 #include <sqlite3.h>
 
+// Frames (4 KB pages) the write-ahead log collects before they are copied into the
+// database: 64 MB. Each copy ends with two fsyncs, and the pages every client's commit
+// rewrites (the tables' last leaves, their parents, the indexes) are copied once per copy:
+// at SQLite's default of 1000 a transfer spent as long waiting on the disk as mapping.
+constexpr int CHECKPOINT_FRAMES = 16000;
+
 // Takes over the checkpoints of db, the connection to path: SQLite's own checkpoint at
 // commit is turned off and a thread with a connection of its own, started when the log
 // first needs copying, copies it instead (its fsyncs are those of syncFull). Without the

@@ -18,12 +18,6 @@ namespace {
 sqlite3* g_pDb = nullptr;              // the open connection, null when closed
 bool g_syncFull = false;               // fsync at every commit, not only at checkpoints
 constexpr int BUSY_TIMEOUT_MS = 5000;  // wait for another connection's lock this long
-// Pages the write-ahead log may hold before a commit copies them into the database (64 MB
-// of 4 KB pages), when the checkpoint thread cannot be had. Each copy ends with two
-// fsyncs, and the pages every client's commit rewrites (the tables' last leaves, their
-// parents, the indexes) are copied once per copy: at SQLite's default of 1000 a transfer
-// spent as long waiting on the disk as mapping.
-constexpr int WAL_CHECKPOINT_PAGES = 16000;
 
 // The in-memory database of a dry run, which has no file to keep a write-ahead log in.
 constexpr char kMemoryPath[] = ":memory:";
@@ -92,7 +86,7 @@ bool OpenHostDb(const char* path) {
   sqlite3_busy_timeout(g_pDb, BUSY_TIMEOUT_MS);
   const char* sync = g_syncFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
   if (!SetWalMode(path) || !ExecSql(sync) || !CreateSchema() || !ApplyPageLimit() ||
-      !CheckSchema(path) || sqlite3_wal_autocheckpoint(g_pDb, WAL_CHECKPOINT_PAGES) != SQLITE_OK) {
+      !CheckSchema(path) || sqlite3_wal_autocheckpoint(g_pDb, CHECKPOINT_FRAMES) != SQLITE_OK) {
     CloseHostDb();
     return false;
   }

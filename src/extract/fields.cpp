@@ -31,7 +31,6 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored) {
             static_cast<int>(CLT_FIELD_IDX_SIZE));
     return false;
   }
-  if (!FieldMayHaveText(fieldNum)) return false;
   char* stored = FieldLineText(fieldNum);
   if (stored == nullptr || stored[0] == 0) return false;  // most lines are empty
 
@@ -57,6 +56,11 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored) {
 }  // namespace
 
 bool RawField(unsigned fieldNum, char* buf) {
+  // A field whose line held no text when loaded still has none.
+  if (fieldNum > 0 && !FieldMayHaveText(fieldNum)) {
+    buf[0] = 0;
+    return false;
+  }
   bool asStored;
   return ReadField(fieldNum, buf, &asStored);
 }
