@@ -11,6 +11,7 @@
 #include "qvrflat/checkpointer.h"
 #include "qvrflat/schema.h"
 #include "qvrflat/sql_statement.h"
+#include "qvrflat/wal_batch.h"
 #include "qvrflat/write_scope.h"
 
 namespace {
@@ -75,7 +76,7 @@ void LogDbError(const char* what) {
 
 bool OpenHostDb(const char* path) {
   if (path == nullptr || g_pDb != nullptr) return false;
-  int rc = sqlite3_open_v2(path, &g_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(path, &g_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, WalBatchVfs());
   if (rc != SQLITE_OK) {
     // SQLite hands back a handle carrying the message even when the open fails.
     LogDbError((std::string("cannot open ") + path).c_str());
