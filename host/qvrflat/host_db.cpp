@@ -48,7 +48,7 @@ bool ApplyPageLimit() {
   const char* limit = std::getenv("QVRFLAT_MAX_PAGE_COUNT");
   if (limit == nullptr || *limit == 0) return true;
   std::string sql = "PRAGMA max_page_count=" + std::to_string(std::atol(limit));
-  SqlStatement pragma(sql.c_str());
+  SqlStatement pragma(sql.c_str(), SqlStatement::Reuse::kOnce);
   return pragma.StepRow() || pragma.Ok();
 }
 

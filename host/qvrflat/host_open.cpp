@@ -52,7 +52,9 @@ extern "C" int QvHost_ExecInClient(const char* sql) {
   if (!scope.Ok()) return 1;
   // The statement may change family files, which are then read anew.
   DropFamilyFiles();
-  if (!ExecSql(sql)) {
+  // A caller's text, made anew for each client (it holds values): prepared for this run
+  // only, not kept among the stand-in's statements.
+  if (!ExecSql(sql, SqlStatement::Reuse::kOnce)) {
     scope.Fail();
     return 1;
   }

@@ -13,7 +13,10 @@ namespace {
 // Statements prepared on the open connection and not in use, by their text: a client's
 // writes run the same few statements again and again, and preparing one costs more than
 // running it. A statement in use is out of the cache, so two alive at once with the same
-// text are two statements.
+// text are two statements. The cache holds at most CACHE_MAX texts, a few times what the
+// stand-in runs: a text beyond them is finalized after its use, so statements made of
+// changing values can neither grow it with every client nor make each lookup longer.
+constexpr size_t CACHE_MAX = 64;
 struct CachedStatement {
   std::string sql;
   sqlite3_stmt* stmt;
@@ -49,7 +52,10 @@ void GiveBack(const char* sql, sqlite3_stmt* stmt) {
       return;
     }
   }
-  g_cache.push_back(CachedStatement{sql, stmt});
+  if (g_cache.size() < CACHE_MAX)
+    g_cache.push_back(CachedStatement{sql, stmt});
+  else
+    sqlite3_finalize(stmt);
 }
 
 }  // namespace
@@ -59,13 +65,13 @@ void FinalizeCachedStatements() {
   g_cache.clear();
 }
 
-SqlStatement::SqlStatement(const char* sql) : m_pSql(sql) {
+SqlStatement::SqlStatement(const char* sql, Reuse reuse) : m_pSql(sql), m_bKeep(reuse == Reuse::kKeep) {
   sqlite3* db = HostDb();
   if (db == nullptr) {
     std::fprintf(stderr, "qvrflat: no database open for: %s\n", sql);
     return;
   }
-  m_pStmt = TakeCached(sql);
+  if (m_bKeep) m_pStmt = TakeCached(sql);
   if (m_pStmt != nullptr) return;
   if (sqlite3_prepare_v2(db, sql, -1, &m_pStmt, nullptr) != SQLITE_OK) {
     Fail("prepare");
@@ -77,7 +83,7 @@ SqlStatement::SqlStatement(const char* sql) : m_pSql(sql) {
 SqlStatement::~SqlStatement() {
   if (m_pStmt == nullptr) return;
   // A statement that failed is not kept: it goes as it always went.
-  if (m_bFailed)
+  if (m_bFailed || !m_bKeep)
     sqlite3_finalize(m_pStmt);
   else
     GiveBack(m_pSql, m_pStmt);
@@ -138,4 +144,4 @@ const unsigned char* SqlStatement::ColumnBlob(int column, unsigned* n) const {
   return *n > 0 ? static_cast<const unsigned char*>(data) : nullptr;
 }
 
-bool ExecSql(const char* sql) { return SqlStatement(sql).Run(); }
+bool ExecSql(const char* sql, SqlStatement::Reuse reuse) { return SqlStatement(sql, reuse).Run(); }

@@ -9,11 +9,14 @@
 
 class SqlStatement {
  public:
+  // kKeep: the stand-in's own texts, run again and again; kOnce: a text that is run once
+  // (a caller's SQL, a text holding values), never looked up nor kept.
+  enum class Reuse { kKeep, kOnce };
   // Prepares sql on the open connection, or takes the statement of the same text kept
   // from before; Ok() is false (logged) when there is none or the text does not prepare.
-  explicit SqlStatement(const char* sql);
+  explicit SqlStatement(const char* sql, Reuse reuse = Reuse::kKeep);
   // Resets the statement and keeps it for the next SqlStatement of the same text on this
-  // connection (a failed one is finalized).
+  // connection (a failed one, and one made kOnce, is finalized).
   ~SqlStatement();
   SqlStatement(const SqlStatement&) = delete;
   SqlStatement& operator=(const SqlStatement&) = delete;
@@ -41,11 +44,12 @@ class SqlStatement {
 
   sqlite3_stmt* m_pStmt = nullptr;  // the prepared statement (null when preparing failed)
   const char* m_pSql;               // its text, for the log
+  bool m_bKeep;                     // back into the cache after its use
   bool m_bFailed = false;           // a bind or step failed
 };
 
 // Runs one statement without parameters or rows; false (logged) on an error.
-bool ExecSql(const char* sql);
+bool ExecSql(const char* sql, SqlStatement::Reuse reuse = SqlStatement::Reuse::kKeep);
 
 // Finalizes the statements kept for reuse; the connection calls it before it closes.
 void FinalizeCachedStatements();

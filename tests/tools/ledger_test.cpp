@@ -2,6 +2,7 @@
 // client's own transaction (ended, rolled back, doomed with the client), --again's
 // clearing, reading it back, and the in-memory database of a dry run.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
@@ -93,6 +94,31 @@ TEST(Ledger, InMemoryDatabaseWorksAndLeavesNoFile) {
   QvHost_Close();
   std::filesystem::current_path(before);
   EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+// Every client's row is a text of its own (the host hook takes no parameters): a long
+// run must not keep each one's prepared statement, which would grow the connection's
+// memory, and the time of every later statement lookup, with every client.
+TEST(Ledger, RowsOfALongRunKeepTheConnectionsMemoryFlat) {
+  TempHostDb db("long.db");
+  ASSERT_TRUE(db.Open());
+  ASSERT_TRUE(xfert2::PrepareLedger(kShaA, false));
+  auto recordClients = [](int first, int last) {
+    for (int position = first; position <= last; ++position) {
+      if (!xfert2::RecordClient(kShaA, "f.txt", position, position) || QvHost_EndClient() != 0)
+        return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(recordClients(1, 200));
+  sqlite3_int64 before = sqlite3_memory_used();
+  ASSERT_TRUE(recordClients(201, 3200));
+  sqlite3_int64 grown = sqlite3_memory_used() - before;
+  // The 3,000 rows fill about 600 KB of pages in the page cache; 3,000 kept statements
+  // would take another 8 MB.
+  EXPECT_LT(grown, 2 * 1024 * 1024) << "bytes";
+  db.Close();
+  EXPECT_EQ(LedgerRows(db.Path(), kShaA), 3200);
 }
 
 }  // namespace
