@@ -22,6 +22,27 @@ struct StreamSource {
 
 static_assert(std::endian::native == std::endian::little, "PlainLine reads lanes in memory order");
 
+// The common case of ReadLineFrom without a call per byte, over the `avail` bytes at p: a
+// line that ends, with its possible partner, inside them, copied into buffer and ended.
+// Returns the bytes it took, line end included; 0, nothing copied or taken, when the
+// line may run past them or is max bytes long or more (the byte-wise rules then apply).
+inline size_t FastLineIn(const unsigned char* p, size_t avail, char* buffer, int max) {
+  if (max <= 0 || avail <= static_cast<size_t>(max) + 1) return 0;
+  for (int n = 0; n < max; ++n) {
+    unsigned char ch = p[n];
+    if (ch <= 26) {  // one test keeps ordinary text on the short path
+      if (ch == '\r' || ch == '\n') {
+        buffer[n] = 0;
+        unsigned char partner = p[n + 1];
+        return static_cast<size_t>(n) + ((partner == '\r' || partner == '\n') && partner != ch ? 2 : 1);
+      }
+      if (ch == 26) ch = '>';
+    }
+    buffer[n] = static_cast<char>(ch);
+  }
+  return 0;
+}
+
 // A stream read in large blocks. The stream must not be read otherwise while this reads it.
 class BufferedSource {
  public:
@@ -35,26 +56,11 @@ class BufferedSource {
     if (m_nPos == m_nLen && !Fill()) return EOF;
     return m_buf[m_nPos];
   }
-  // The common case of ReadLineFrom without a call per byte: a line that ends, with its
-  // possible partner, inside the bytes already buffered. False, nothing consumed, when
-  // the line may run past them; the caller then reads it byte by byte.
+  // ReadLineFrom's common case over the bytes already buffered (FastLineIn).
   bool FastLine(char* buffer, int max) {
-    const unsigned char* p = m_buf + m_nPos;
-    if (m_nLen - m_nPos <= static_cast<size_t>(max) + 1) return false;
-    for (int n = 0; n < max; ++n) {
-      unsigned char ch = p[n];
-      if (ch <= 26) {  // one test keeps ordinary text on the short path
-        if (ch == '\r' || ch == '\n') {
-          buffer[n] = 0;
-          unsigned char partner = p[n + 1];
-          m_nPos += static_cast<size_t>(n) + ((partner == '\r' || partner == '\n') && partner != ch ? 2 : 1);
-          return true;
-        }
-        if (ch == 26) ch = '>';
-      }
-      buffer[n] = static_cast<char>(ch);
-    }
-    return false;  // a line of max bytes or more: the byte-wise path skips its rest
+    size_t used = FastLineIn(m_buf + m_nPos, m_nLen - m_nPos, buffer, max);
+    m_nPos += used;
+    return used != 0;
   }
   // An empty line (a line end first, with its possible partner) taken when both bytes
   // are buffered: most lines of an extraction file are empty. False, nothing consumed,

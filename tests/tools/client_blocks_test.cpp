@@ -71,6 +71,55 @@ TEST(ClientBlocks, AgreesWithTheLibrarysLoader) {
   }
 }
 
+// A file long enough that most lines are taken by the fast path, which needs a whole
+// line and more after it at hand: every kind of line end, byte 26, lines just below, at
+// and above the 255-byte limit, empty lines and markers, in blocks of known offsets.
+TEST(ClientBlocks, LongFileSplitsAtTheOffsetsItWasBuiltWith) {
+  const std::string ends[] = {"\r\n", "\n", "\r", "\n\r"};
+  const std::string texts[] = {"a", std::string(254, 'x'), std::string(255, 'y'),
+                               std::string(300, 'w'), "with\x1a" "26", "", "#[marker", "b c"};
+  std::string bytes = "#{TP2 V2024\r\n";
+  std::string lastEnd = "\r\n";
+  // An empty line takes the end of the line before it: after LF an empty line ended by CR
+  // would read as one LF CR end, and the empty line would not be there.
+  auto add = [&](const std::string& text, const std::string& end) {
+    lastEnd = text.empty() ? lastEnd : end;
+    bytes += text + lastEnd;
+  };
+  struct Built {
+    size_t begin, end;
+    unsigned dataLines;
+  };
+  std::vector<Built> built;
+  int k = 0;
+  for (int block = 0; block < 40; ++block) {
+    Built b{bytes.size(), 0, 0};
+    for (int line = 0; line < 1 + block % 7; ++line, ++k) {
+      const std::string& text = texts[k % std::size(texts)];
+      add(text, ends[(k / 3) % std::size(ends)]);
+      if (text.rfind("#[", 0) != 0) ++b.dataLines;
+    }
+    add("#####", ends[block % std::size(ends)]);
+    b.end = bytes.size();
+    if (b.dataLines > 0) built.push_back(b);
+  }
+  std::vector<ClientBlock> blocks = xfert2::SplitClientBlocks(bytes);
+  ASSERT_EQ(blocks.size(), built.size());
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    EXPECT_EQ(blocks[i].begin, built[i].begin) << i;
+    EXPECT_EQ(blocks[i].end, built[i].end) << i;
+    EXPECT_EQ(blocks[i].dataLines, built[i].dataLines) << i;
+  }
+  ASSERT_EQ(XferLdr(WriteTempFile("long_blocks.txt", bytes).c_str()), 0);
+  size_t i = 0;
+  while (LoadClient() != 0) {
+    ASSERT_LT(i, blocks.size());
+    EXPECT_EQ(ClientLineCount(), blocks[i++].dataLines) << i;
+  }
+  ReleaseLoader();
+  EXPECT_EQ(i, blocks.size());
+}
+
 TEST(ClientBlocks, CopyLeavesOutOnlyTheDroppedBlocks) {
   std::vector<ClientBlock> blocks = xfert2::SplitClientBlocks(kMixed);
   EXPECT_EQ(xfert2::WithoutClients(kMixed, blocks, {1}),

@@ -20,6 +20,13 @@ struct ByteSource {
   size_t pos = 0;
   int Get() { return pos < bytes.size() ? static_cast<unsigned char>(bytes[pos++]) : EOF; }
   int Peek() const { return pos < bytes.size() ? static_cast<unsigned char>(bytes[pos]) : EOF; }
+  // Most lines are taken without a call per byte, as the loader takes them.
+  bool FastLine(char* buffer, int max) {
+    size_t used = FastLineIn(reinterpret_cast<const unsigned char*>(bytes.data()) + pos,
+                             bytes.size() - pos, buffer, max);
+    pos += used;
+    return used != 0;
+  }
 };
 
 // The loader's own tests of a line, on the same text.
