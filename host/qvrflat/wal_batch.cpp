@@ -88,75 +88,37 @@ int BatchClose(sqlite3_file* file) {
   return rc != SQLITE_OK ? rc : closed;
 }
 
-int BatchRead(sqlite3_file* file, void* data, int amount, sqlite3_int64 offset) {
+// Every other call sees the file with what is held back written: the method of the
+// default VFS's file, after the flush. Method is the member of sqlite3_io_methods.
+template <auto Method, typename... Args>
+int AfterFlush(sqlite3_file* file, Args... args) {
   BatchFile* f = AsBatch(file);
   int rc = Flush(f);
-  return rc != SQLITE_OK ? rc : f->real->pMethods->xRead(f->real, data, amount, offset);
+  return rc != SQLITE_OK ? rc : (f->real->pMethods->*Method)(f->real, args...);
 }
 
-int BatchTruncate(sqlite3_file* file, sqlite3_int64 size) {
-  BatchFile* f = AsBatch(file);
-  int rc = Flush(f);
-  return rc != SQLITE_OK ? rc : f->real->pMethods->xTruncate(f->real, size);
-}
-
-int BatchSync(sqlite3_file* file, int flags) {
-  BatchFile* f = AsBatch(file);
-  int rc = Flush(f);
-  return rc != SQLITE_OK ? rc : f->real->pMethods->xSync(f->real, flags);
-}
-
-int BatchFileSize(sqlite3_file* file, sqlite3_int64* size) {
-  BatchFile* f = AsBatch(file);
-  int rc = Flush(f);
-  return rc != SQLITE_OK ? rc : f->real->pMethods->xFileSize(f->real, size);
-}
-
-int BatchLock(sqlite3_file* file, int level) {
-  BatchFile* f = AsBatch(file);
-  int rc = Flush(f);
-  return rc != SQLITE_OK ? rc : f->real->pMethods->xLock(f->real, level);
-}
-
-int BatchUnlock(sqlite3_file* file, int level) {
-  BatchFile* f = AsBatch(file);
-  int rc = Flush(f);
-  return rc != SQLITE_OK ? rc : f->real->pMethods->xUnlock(f->real, level);
-}
-
-int BatchCheckReservedLock(sqlite3_file* file, int* out) {
-  return AsBatch(file)->real->pMethods->xCheckReservedLock(AsBatch(file)->real, out);
-}
-
-int BatchFileControl(sqlite3_file* file, int op, void* arg) {
-  BatchFile* f = AsBatch(file);
-  int rc = Flush(f);
-  return rc != SQLITE_OK ? rc : f->real->pMethods->xFileControl(f->real, op, arg);
-}
-
-int BatchSectorSize(sqlite3_file* file) {
-  return AsBatch(file)->real->pMethods->xSectorSize(AsBatch(file)->real);
-}
-
-int BatchDeviceCharacteristics(sqlite3_file* file) {
-  return AsBatch(file)->real->pMethods->xDeviceCharacteristics(AsBatch(file)->real);
+// Calls that neither read nor change the file's bytes.
+template <auto Method, typename... Args>
+int Passed(sqlite3_file* file, Args... args) {
+  sqlite3_file* real = AsBatch(file)->real;
+  return (real->pMethods->*Method)(real, args...);
 }
 
 // Version 1: a log file is never mapped into memory nor given shared-memory calls.
 const sqlite3_io_methods kBatchMethods = {
     1,
     BatchClose,
-    BatchRead,
+    AfterFlush<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
     BatchWrite,
-    BatchTruncate,
-    BatchSync,
-    BatchFileSize,
-    BatchLock,
-    BatchUnlock,
-    BatchCheckReservedLock,
-    BatchFileControl,
-    BatchSectorSize,
-    BatchDeviceCharacteristics,
+    AfterFlush<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+    AfterFlush<&sqlite3_io_methods::xSync, int>,
+    AfterFlush<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+    AfterFlush<&sqlite3_io_methods::xLock, int>,
+    AfterFlush<&sqlite3_io_methods::xUnlock, int>,
+    Passed<&sqlite3_io_methods::xCheckReservedLock, int*>,
+    AfterFlush<&sqlite3_io_methods::xFileControl, int, void*>,
+    Passed<&sqlite3_io_methods::xSectorSize>,
+    Passed<&sqlite3_io_methods::xDeviceCharacteristics>,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
