@@ -76,7 +76,7 @@ bool GetField(int fieldNum, char* buf) {
   if (XferProg* conv = CurrentConverter()) {
     // A text already in its cleaned form that the converter leaves alone would come
     // out of the cleaning below unchanged: most field texts read are such.
-    if (has && asStored && conv->KeepsFieldText(fieldNum)) return true;
+    if (has && asStored && ConverterKeepsText(*conv, fieldNum)) return true;
     conv->ConvertField(fieldNum, buf);
   } else if (has && asStored) {
     return true;

@@ -16,6 +16,7 @@ unsigned g_nWords = 0;             // words of each bit set
 unsigned g_nFields = 0;            // fields covered: 0 to g_nFields - 1
 unsigned* g_pPositionField = nullptr;  // field of each 1-based line position, 0 for none
 unsigned g_nPositions = 0;         // entries of g_pPositionField
+const XferProg* g_pMarked = nullptr;  // the converter whose marks g_pRuleBits holds
 
 void SetBit(uint64_t* bits, unsigned field) { bits[field / 64] |= uint64_t{1} << (field % 64); }
 
@@ -36,6 +37,7 @@ bool PrepareTextBits(const XferProg& conv) {
   g_nWords = words;
   g_nFields = fields;
   g_nPositions = positions;
+  g_pMarked = &conv;
   for (unsigned f = 1; f < fields; ++f) {
     // A field listed twice has only its later position; the earlier one carries no field.
     unsigned position = conv.FieldPosition(f);
@@ -65,9 +67,17 @@ void FreeTextBits() {
   g_nWords = 0;
   g_nFields = 0;
   g_nPositions = 0;
+  g_pMarked = nullptr;
 }
 
 bool FieldMayHaveText(unsigned fieldNum) {
   if (g_pBits == nullptr || fieldNum >= g_nFields) return true;
   return (g_pBits[fieldNum / 64] >> (fieldNum % 64)) & 1;
+}
+
+bool ConverterKeepsText(const XferProg& conv, int fieldNum) {
+  if (&conv != g_pMarked || fieldNum <= 0 || static_cast<unsigned>(fieldNum) >= g_nFields)
+    return conv.KeepsFieldText(fieldNum);
+  unsigned field = static_cast<unsigned>(fieldNum);
+  return ((g_pRuleBits[field / 64] >> (field % 64)) & 1) == 0;
 }

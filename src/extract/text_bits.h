@@ -20,4 +20,8 @@ void FreeTextBits();
 // and GetField of it give the empty text. True when unsure (no bits, a field outside them).
 bool FieldMayHaveText(unsigned fieldNum);
 
+// conv.KeepsFieldText(fieldNum), answered from the marks when they were made for conv:
+// every field read with text asks it, and the marks hold the same answer without a call.
+bool ConverterKeepsText(const XferProg& conv, int fieldNum);
+
 #endif  // EXTRACT_TEXT_BITS_H

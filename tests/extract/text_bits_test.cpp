@@ -72,6 +72,29 @@ TEST(TextBits, EveryFieldReadsItsOwnLineInEachClient) {
   }
 }
 
+// The marks answer for the converter they were made for, field by field, including the
+// numbers outside them; another converter (one the loader did not prepare) is asked.
+TEST(TextBits, ConverterKeepsTextAgreesWithTheConverter) {
+  for (int type : {CONV_TP2, CONV_CT2, CONV_PF2}) {
+    std::string path = WriteTempFile("keeps.txt", BuildExtraction(ExtractionHeader(type), {}));
+    ASSERT_EQ(XferLdr(path.c_str()), 0);
+    const XferProg* conv = CurrentConverter();
+    ASSERT_NE(conv, nullptr);
+    int rewritten = 0;
+    for (int f = -1; f <= static_cast<int>(conv->MaxFieldNum()) + 3; ++f) {
+      EXPECT_EQ(ConverterKeepsText(*conv, f), conv->KeepsFieldText(f)) << "type " << type << " field " << f;
+      if (!conv->KeepsFieldText(f)) ++rewritten;
+    }
+    // A format without any rewritten field would leave the marks untested.
+    if (type == CONV_TP2) {
+      EXPECT_GT(rewritten, 0);
+    }
+    XferProg other;  // the base rewrites every field as far as a reader can know
+    EXPECT_FALSE(ConverterKeepsText(other, 1));
+    ReleaseLoader();
+  }
+}
+
 TEST(TextBits, WithoutALoadedFileEveryFieldMayHaveText) {
   ReleaseLoader();
   EXPECT_TRUE(FieldMayHaveText(1000));
