@@ -16,7 +16,7 @@ namespace {
 
 constexpr unsigned kRecordInitial = 500;  // Accum sizes of a client's record
 constexpr unsigned kRecordGrowth = 500;
-constexpr unsigned kGroupInitial = 100;   // Accum sizes of one instance's entries
+constexpr unsigned kGroupInitial = 1024;  // Accum sizes of one instance's entries
 constexpr unsigned kGroupGrowth = 100;
 
 // Groups written even with no entries, whatever their header says.
@@ -53,12 +53,14 @@ bool IsKeptEmpty(int group) {
   return false;
 }
 
-// Appends u16 keyword, text1, [' ' text2 when not empty], NUL as one piece.
-bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) {
-  unsigned char item[KWREC_KEYWORD_SIZE + 2 * KWREC_TEXT_SIZE + 2];
+// The longest entry: keyword, two cut texts, the blank between them and the NUL.
+constexpr unsigned kEntryMax = KWREC_KEYWORD_SIZE + 2 * (KWREC_TEXT_SIZE - 1) + 2;
+
+// Writes u16 keyword, text1, [' ' text2 when not empty], NUL at item; returns the length.
+// Each text is cut to KWREC_TEXT_SIZE - 1 characters. Copied byte by byte: the texts are
+// a few characters long, shorter than a call to measure them.
+unsigned PutEntry(unsigned char* item, int keyword, const char* text1, const char* text2) {
   PutU16(item, static_cast<uint16_t>(keyword));
-  // Each text is cut to KWREC_TEXT_SIZE - 1 characters. Copied byte by byte: the texts are
-  // a few characters long, shorter than a call to measure them.
   unsigned len = KWREC_KEYWORD_SIZE;
   for (unsigned n = 0; n < KWREC_TEXT_SIZE - 1 && text1[n] != '\0'; ++n)
     item[len++] = static_cast<unsigned char>(text1[n]);
@@ -68,14 +70,49 @@ bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) 
       item[len++] = static_cast<unsigned char>(text2[n]);
   }
   item[len++] = '\0';
-  // Most entries fit in the room left: copied here, without the call into the host's
-  // library that growing the buffer needs.
+  return len;
+}
+
+// Appends u16 keyword, text1, [' ' text2 when not empty], NUL as one piece.
+bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) {
+  // Most entries are written straight into the room left, which holds any entry: without
+  // a copy through a local buffer, and without the call into the host's library that
+  // growing the buffer needs.
+  if (out.m_pData != nullptr && out.m_nSize - out.m_nLen >= kEntryMax) {
+    out.m_nLen += PutEntry(out.m_pData + out.m_nLen, keyword, text1, text2);
+    return true;
+  }
+  unsigned char item[kEntryMax];
+  unsigned len = PutEntry(item, keyword, text1, text2);
   if (out.m_pData != nullptr && len <= out.m_nSize - out.m_nLen) {
     std::memcpy(out.m_pData + out.m_nLen, item, len);
     out.m_nLen += len;
     return true;
   }
   return out.AddData(item, len);
+}
+
+// AppendEntry of a cell's two texts, whose lengths FormatValues gave. With room for two
+// whole text buffers each text is copied as its whole buffer, a copy of fixed size with no
+// scan for its end; the bytes past the entry are not part of it and are written over by
+// the next one.
+bool AppendTexts(Accum& out, int keyword, const CellTexts& texts) {
+  constexpr unsigned kWholeBuffers = KWREC_KEYWORD_SIZE + 2 * KWREC_TEXT_SIZE + 2;
+  if (out.m_pData == nullptr || out.m_nSize - out.m_nLen < kWholeBuffers)
+    return AppendEntry(out, keyword, texts.text1, texts.text2);
+  unsigned char* item = out.m_pData + out.m_nLen;
+  PutU16(item, static_cast<uint16_t>(keyword));
+  unsigned len = KWREC_KEYWORD_SIZE;
+  std::memcpy(item + len, texts.text1, KWREC_TEXT_SIZE);
+  len += texts.len1;
+  if (texts.len2 > 0) {
+    item[len++] = ' ';
+    std::memcpy(item + len, texts.text2, KWREC_TEXT_SIZE);
+    len += texts.len2;
+  }
+  item[len++] = '\0';
+  out.m_nLen += len;
+  return true;
 }
 
 bool AppendNumberEntry(Accum& out, int keyword, int number) {
@@ -172,13 +209,13 @@ bool Writer::WriteCells(Column* column, GroupBuf& g, bool nested) {
     bool usable = UsableDef(key, g, &def);
     // A zero amount is left out, before its texts are made: most cells of a client are.
     if (usable && KindOfType(def.type1) == ValueKind::kAmount && value1 == 0 && !variants) continue;
-    CellTexts texts;  // only read up to their ends, so clearing the first bytes is enough
+    CellTexts texts;  // only read up to their lengths, so clearing the first bytes is enough
     texts.text1[0] = '\0';
     texts.text2[0] = '\0';
     if (usable) FormatValues(m_store, def, value1, value2, &texts);
     if (!nested && g.groupSet && key == g.group)
       SetHeader(g, texts);
-    else if (!AppendEntry(g.entries, key, texts.text1, texts.text2))
+    else if (!AppendTexts(g.entries, key, texts))
       return false;
 
     if (variants) {

@@ -40,15 +40,20 @@ bool IsPlainNumber(unsigned subtype) {
 }
 
 // text cut to max characters and to the size of out, as "%s" into snprintf of that size.
-void CopyCut(const char* text, unsigned max, char* out, unsigned size) {
-  if (size == 0) return;
+// Returns the length.
+unsigned CopyCut(const char* text, unsigned max, char* out, unsigned size) {
+  if (size == 0) return 0;
   unsigned limit = size < max + 1 ? size - 1 : max;
   size_t len = strnlen(text, limit);
   std::memcpy(out, text, len);
   out[len] = '\0';
+  return static_cast<unsigned>(len);
 }
 
-void Digits(int value, char* out, unsigned size) { DecimalText(value, out, size, ""); }
+unsigned Digits(int value, char* out, unsigned size) { return DecimalText(value, out, size, ""); }
+
+// The length of a text the rarer formats wrote (codes with names, floats).
+unsigned LengthOf(const char* text) { return static_cast<unsigned>(std::strlen(text)); }
 
 // Decimal digits of n (1 for 0).
 unsigned DigitCount(unsigned n) {
@@ -178,45 +183,53 @@ void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value
                   CellTexts* out) {
   out->text1[0] = '\0';
   out->text2[0] = '\0';
+  out->len1 = 0;
+  out->len2 = 0;
   bool plain = IsPlainNumber(def.subtype);
   ValueKind kind1 = KindOf(def.type1);
   switch (kind1) {
     case ValueKind::kText:  // the cell's text is always held in value 2
-      CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text1, sizeof out->text1);
+      out->len1 = CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text1, sizeof out->text1);
       break;
     case ValueKind::kCode:
-      if (plain)
-        Digits(value1, out->text1, sizeof out->text1);
-      else
+      if (plain) {
+        out->len1 = Digits(value1, out->text1, sizeof out->text1);
+      } else {
         CodeText(store, value1, out->text1, sizeof out->text1);
+        out->len1 = LengthOf(out->text1);
+      }
       break;
     case ValueKind::kAmount:
-      DecimalText(value1, out->text1, sizeof out->text1, "^");
+      out->len1 = DecimalText(value1, out->text1, sizeof out->text1, "^");
       break;
     case ValueKind::kFloat:
       FloatText(value1, out->text1, sizeof out->text1);
+      out->len1 = LengthOf(out->text1);
       break;
     case ValueKind::kNumber:
-      Digits(value1, out->text1, sizeof out->text1);
+      out->len1 = Digits(value1, out->text1, sizeof out->text1);
       break;
     case ValueKind::kNone:
       break;
   }
   switch (KindOf(def.type2)) {
     case ValueKind::kText:
-      CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text2, sizeof out->text2);
+      out->len2 = CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text2, sizeof out->text2);
       break;
     case ValueKind::kCode:
       // With the text in value 2, the code is in value 1.
-      if (kind1 == ValueKind::kText)
+      if (kind1 == ValueKind::kText) {
         CodeText(store, value1, out->text2, sizeof out->text2);
-      else if (plain)
-        Digits(value2, out->text2, sizeof out->text2);
-      else
+        out->len2 = LengthOf(out->text2);
+      } else if (plain) {
+        out->len2 = Digits(value2, out->text2, sizeof out->text2);
+      } else {
         CodeText(store, value2, out->text2, sizeof out->text2);
+        out->len2 = LengthOf(out->text2);
+      }
       break;
     case ValueKind::kNumber:
-      Digits(value2, out->text2, sizeof out->text2);
+      out->len2 = Digits(value2, out->text2, sizeof out->text2);
       break;
     case ValueKind::kAmount:
     case ValueKind::kFloat:

@@ -249,6 +249,29 @@ TEST_F(Record, HeaderTextsAndTheirCut) {
                          Block(310, E(310, "2 two") + E(311, "6^")));
 }
 
+// An instance far longer than the room first reserved for it: entries near the end of
+// the room and after each growth keep every byte, whatever their lengths.
+TEST_F(Record, LongInstanceKeepsEveryEntry) {
+  Column* column = m_store.AddColumn(500, 1);
+  column->AddCellNumbers(500, 4, 0);
+  std::string inside = E(500, "4");
+  for (int i = 1; i <= 120; ++i) {
+    // Texts of 1 to 60 characters and amounts of 1 to 10 digits, in turn.
+    std::string text(static_cast<size_t>(1 + (i * 7) % 60), static_cast<char>('a' + i % 26));
+    int amount = i % 2 == 0 ? -i * 1000003 : i;
+    column->AddCell(502, 0, text.c_str());
+    column->AddCellNumbers(501, amount, 0);
+  }
+  // The store keeps equal keys in the order added, 501 before 502.
+  std::string amounts, texts;
+  for (int i = 1; i <= 120; ++i) {
+    int amount = i % 2 == 0 ? -i * 1000003 : i;
+    amounts += E(501, std::to_string(amount) + "^");
+    texts += E(502, std::string(static_cast<size_t>(1 + (i * 7) % 60), static_cast<char>('a' + i % 26)));
+  }
+  EXPECT_EQ(Bytes(), Block(500, inside + amounts + texts));
+}
+
 // ---- Drop rules ----
 
 TEST_F(Record, InstanceWithOnlyAHeader) {
