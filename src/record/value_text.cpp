@@ -55,19 +55,6 @@ unsigned Digits(int value, char* out, unsigned size) { return DecimalText(value,
 // The length of a text the rarer formats wrote (codes with names, floats).
 unsigned LengthOf(const char* text) { return static_cast<unsigned>(std::strlen(text)); }
 
-// Decimal digits of n (1 for 0).
-unsigned DigitCount(unsigned n) {
-  unsigned count = 1;
-  while (n >= 10000) {
-    n /= 10000;
-    count += 4;
-  }
-  if (n >= 1000) return count + 3;
-  if (n >= 100) return count + 2;
-  if (n >= 10) return count + 1;
-  return count;
-}
-
 }  // namespace
 
 unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
@@ -78,14 +65,13 @@ unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  unsigned count = (value < 0 ? 1 : 0) + DigitCount(magnitude);
-  // Written in place when the number, a one-character suffix (an amount's "^") and the
-  // end fit, as they nearly always do; through a buffer and cut otherwise.
-  bool inPlace = count + 2 <= size && (suffix[0] == '\0' || suffix[1] == '\0');
-  char digits[12];
-  char* end = inPlace ? out + count : digits + sizeof digits;
+  // The digits end in the middle of digits[], so that the 16 bytes from the first one
+  // (at most 11 characters and what follows) can be copied as one piece.
+  constexpr unsigned kChunk = 16;
+  char digits[2 * kChunk] = {};
+  char* const end = digits + kChunk;
   char* first = end;  // the digits are written backwards, ending at end
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
   while (magnitude >= 100) {
     unsigned pair = magnitude % 100;
     magnitude /= 100;
@@ -99,7 +85,11 @@ unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
     *--first = static_cast<char>('0' + magnitude);
   }
   if (value < 0) *--first = '-';
-  if (inPlace) {
+  unsigned count = static_cast<unsigned>(end - first);
+  // An out of 16 bytes or more holds the number, a one-character suffix (an amount's
+  // "^") and the end, as it nearly always is: the piece is copied and then ended.
+  if (size >= kChunk && (suffix[0] == '\0' || suffix[1] == '\0')) {
+    std::memcpy(out, first, kChunk);
     out[count] = suffix[0];
     if (suffix[0] == '\0') return count;
     out[count + 1] = '\0';

@@ -481,9 +481,18 @@ TEST(KwRecordValues, DecimalText) {
                {-2147483647 - 1, "^", 16, "-2147483648^"},
                {12345, "^", 4, "123"},
                {-5, "^", 2, "-"},
-               {9, "^", 1, ""}};
+               {9, "^", 1, ""},
+               {10, "^", 16, "10^"},
+               {100, "", 16, "100"},
+               {-1000000000, "^", 16, "-1000000000^"},
+               {12345, "^", 15, "12345^"},
+               {123, "^", 5, "123^"},
+               {1234, "^", 5, "1234"},
+               {-7, "ab", 16, "-7ab"},
+               {-7, "ab", 4, "-7a"},
+               {99, "", 80, "99"}};
   for (const auto& c : cases) {
-    char out[16];
+    char out[80];
     unsigned len = DecimalText(c.value, out, c.size, c.suffix);
     EXPECT_STREQ(out, c.text) << c.value << " size " << c.size;
     EXPECT_EQ(len, std::string(c.text).size()) << c.value;
