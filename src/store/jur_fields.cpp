@@ -160,10 +160,12 @@ bool JurFields::ValueOfField(int key, int jur, int field, long* value) {
   if (field == kFieldNotFound) field = FieldFor(key, jur);
   if (field == 0) return false;
   char text[FIELD_BUF_SIZE];
-  bool has = GetField(field, text);
+  // A field without data reads as the empty text, whose value is the 0 already set: most
+  // fields of a row are empty.
+  if (!GetField(field, text)) return false;
   RemoveCommas(text);
   *value = TextToLong(text);
-  return has;
+  return true;
 }
 
 int JurFields::GetFirst(int key, int* jur) {

@@ -150,6 +150,29 @@ TEST_F(JurFieldsTest, FieldForAndGetValueFollowTheFlags) {
   EXPECT_EQ(value, 6);
 }
 
+// The amount of a field's text: empty and placeholder texts, and texts that clean to
+// nothing, are 0 without data; the others are read as whole numbers without commas.
+TEST_F(JurFieldsTest, GetValueOfEachKindOfText) {
+  struct {
+    const char* text;
+    bool has;
+    long value;
+  } cases[] = {{"", false, 0},      {"0", false, 0},      {"  ", false, 0},
+               {",,,,,", false, 0}, {"NIL", false, 0},    {"12", true, 12},
+               {"1,234", true, 1234}, {"(75)", true, -75}, {"12.99", true, 12},
+               {"abc", true, 0},    {"0.00", true, 0},    {"-3,000,000", true, -3000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Load(CONV_TP2, {{F_A, c.text}});
+    JurFields jf({0});
+    jf.Set(F_A, 0, 0, 0);
+    long value = -1;
+    EXPECT_EQ(jf.GetValue(F_A, 0, &value), c.has);
+    EXPECT_EQ(value, c.value);
+    ReleaseLoader();
+  }
+}
+
 TEST_F(JurFieldsTest, OverridesReplaceOnlyTheirJurisdiction) {
   Load(CONV_TP2, {{F_A, "5"}});
   JurFields jf({0, 2});
