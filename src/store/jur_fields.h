@@ -95,6 +95,10 @@ class JurFields : public JurVals {
   Row* m_pRows = nullptr;       // rows in the order first defined
   Row* m_pRowsTail = nullptr;   // last row of m_pRows, where a new row is linked
   mutable Row* m_pLastRow = nullptr;  // row FindRow found last: its key is asked for in runs
+  // Every row's key is above those of the rows before it, as when a table's rows are set
+  // in the order of their fields: then a key has one row at most, a key above the last
+  // row's has none, and the row after the one found last is the next one asked for.
+  bool m_bAscending = true;
   Override* m_pOverrides = nullptr;  // overrides in the order first made
   // Room for the first rows, so that a mapping step's set of a few dozen rows costs no
   // allocation; rows beyond it are allocated one by one.

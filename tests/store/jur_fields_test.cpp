@@ -219,6 +219,35 @@ TEST_F(JurFieldsTest, ManyRowsAndLongListsKeepEveryField) {
   }
 }
 
+// Rows set in any order answer with their own fields, asked in any order; a key without
+// a row (below, between or above the others) has none; a base pair that renames a row
+// makes the first row of the new key the one that answers.
+TEST_F(JurFieldsTest, RowsAreFoundInAnyOrder) {
+  Load(CONV_TP2, {{F_A, "5"}}, {2});
+  const std::vector<int> orders[] = {{10, 20, 30}, {30, 20, 10}, {20, 10, 30}, {10, 30, 20}};
+  for (const std::vector<int>& order : orders) {
+    SCOPED_TRACE(::testing::PrintToString(order));
+    JurFields jf({0, 2});
+    for (int key : order) jf.Set(key, 2, key + 1, 0);
+    for (const std::vector<int>& asked : orders)
+      for (int key : asked) EXPECT_EQ(jf.FieldFor(key, 2), key + 1) << key;
+    for (int absent : {5, 15, 25, 35}) EXPECT_EQ(jf.FieldFor(absent, 2), 0) << absent;
+    // Row 10 renamed 30: both rows now have key 30 and the first set answers.
+    jf.Set(10, 0, 30, 0);
+    EXPECT_EQ(jf.FieldFor(10, 2), 0);
+    EXPECT_EQ(jf.FieldFor(20, 2), 21);
+    bool tenFirst = order[0] == 10 || (order[1] == 10 && order[0] != 30);
+    EXPECT_EQ(jf.FieldFor(30, 2), tenFirst ? 11 : 31);
+    // A row set after the rename, below and above the others.
+    jf.Set(40, 2, 41, 0);
+    jf.Set(1, 2, 2, 0);
+    EXPECT_EQ(jf.FieldFor(20, 2), 21);
+    EXPECT_EQ(jf.FieldFor(40, 2), 41);
+    EXPECT_EQ(jf.FieldFor(1, 2), 2);
+    EXPECT_EQ(jf.FieldFor(45, 2), 0);
+  }
+}
+
 TEST_F(JurFieldsTest, MessagesOfMisuse) {
   Load(CONV_TP2, {{F_A, "5"}, {F_B, "6"}}, {2});
   JurFields jf({0, 2});
