@@ -92,33 +92,38 @@ bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) 
   return out.AddData(item, len);
 }
 
-// AppendEntry of a cell's two texts, whose lengths FormatValues gave. With room for two
-// whole text buffers each text is copied as its whole buffer, a copy of fixed size with no
-// scan for its end; the bytes past the entry are not part of it and are written over by
-// the next one.
-bool AppendTexts(Accum& out, int keyword, const CellTexts& texts) {
+// AppendEntry of texts whose lengths their formatting gave, each in a buffer of
+// KWREC_TEXT_SIZE bytes (text2 may be null for none). With room for two whole buffers
+// each text is copied as its whole buffer, a copy of fixed size with no scan for its end;
+// the bytes past the entry are not part of it and are written over by the next one.
+bool AppendSized(Accum& out, int keyword, const char* text1, unsigned len1, const char* text2,
+                 unsigned len2) {
   constexpr unsigned kWholeBuffers = KWREC_KEYWORD_SIZE + 2 * KWREC_TEXT_SIZE + 2;
   if (out.m_pData == nullptr || out.m_nSize - out.m_nLen < kWholeBuffers)
-    return AppendEntry(out, keyword, texts.text1, texts.text2);
+    return AppendEntry(out, keyword, text1, len2 > 0 ? text2 : "");
   unsigned char* item = out.m_pData + out.m_nLen;
   PutU16(item, static_cast<uint16_t>(keyword));
   unsigned len = KWREC_KEYWORD_SIZE;
-  std::memcpy(item + len, texts.text1, KWREC_TEXT_SIZE);
-  len += texts.len1;
-  if (texts.len2 > 0) {
+  std::memcpy(item + len, text1, KWREC_TEXT_SIZE);
+  len += len1;
+  if (len2 > 0) {
     item[len++] = ' ';
-    std::memcpy(item + len, texts.text2, KWREC_TEXT_SIZE);
-    len += texts.len2;
+    std::memcpy(item + len, text2, KWREC_TEXT_SIZE);
+    len += len2;
   }
   item[len++] = '\0';
   out.m_nLen += len;
   return true;
 }
 
+bool AppendTexts(Accum& out, int keyword, const CellTexts& texts) {
+  return AppendSized(out, keyword, texts.text1, texts.len1, texts.text2, texts.len2);
+}
+
 bool AppendNumberEntry(Accum& out, int keyword, int number) {
   char text[KWREC_TEXT_SIZE];
-  DecimalText(number, text, sizeof text, "");
-  return AppendEntry(out, keyword, text, "");
+  unsigned len = DecimalText(number, text, sizeof text, "");
+  return AppendSized(out, keyword, text, len, nullptr, 0);
 }
 
 void SetHeader(GroupBuf& g, const CellTexts& texts) {
@@ -186,7 +191,7 @@ bool Writer::WriteVariants(Column* column, const KwDef* def, const CellTexts& ce
     CellTexts texts{};
     if (def != nullptr) FormatValues(m_store, *def, value1, value2, &texts);
     if ((amounts || std::atof(texts.text1) != base) &&
-        !AppendEntry(g.entries, KWREC_JUR_BASE + jur, texts.text1, ""))
+        !AppendSized(g.entries, KWREC_JUR_BASE + jur, texts.text1, texts.len1, nullptr, 0))
       return false;
   }
   return true;
