@@ -81,3 +81,19 @@ bool ConverterKeepsText(const XferProg& conv, int fieldNum) {
   unsigned field = static_cast<unsigned>(fieldNum);
   return ((g_pRuleBits[field / 64] >> (field % 64)) & 1) == 0;
 }
+
+unsigned NextFieldMayHaveText(unsigned from, unsigned end) {
+  // Without bits, and past them, every field may have text.
+  if (g_pBits == nullptr || from >= g_nFields) return from < end ? from : end;
+  unsigned covered = end < g_nFields ? end : g_nFields;
+  for (unsigned field = from; field < covered;) {
+    uint64_t word = g_pBits[field / 64] >> (field % 64);
+    if (word != 0) {
+      unsigned found = field + static_cast<unsigned>(__builtin_ctzll(word));
+      if (found < covered) return found;
+      break;
+    }
+    field = (field / 64 + 1) * 64;
+  }
+  return covered < end ? covered : end;
+}

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "extract/field_text.h"
+#include "extract/text_bits.h"
 #include "extract/fields.h"
 #include "mapping/gifi.h"
 
@@ -43,11 +44,16 @@ bool GifiTable::LoadGifi() {
   m_pEntries = static_cast<GifiEntry*>(m_pAlloc(GIFI_CODE_COUNT, sizeof(GifiEntry)));
   if (m_pEntries == nullptr) return false;
   m_nCount = GIFI_CODE_COUNT;
-  char text[FIELD_BUF_SIZE];
   for (int p = 0; p < m_nCount; ++p) {
-    GifiEntry& entry = m_pEntries[p];
-    entry.code = GifiCodeAt(p);
-    entry.field = GIFI_FIRST_FIELD + p;
+    m_pEntries[p].code = GifiCodeAt(p);
+    m_pEntries[p].field = GIFI_FIRST_FIELD + p;
+  }
+  // Only the fields that may have text are read: most of a client's codes are empty.
+  char text[FIELD_BUF_SIZE];
+  const unsigned first = GIFI_FIRST_FIELD;
+  const unsigned end = GIFI_FIRST_FIELD + static_cast<unsigned>(m_nCount);
+  for (unsigned f = NextFieldMayHaveText(first, end); f < end; f = NextFieldMayHaveText(f + 1, end)) {
+    GifiEntry& entry = m_pEntries[f - first];
     if (!ReadGiven(entry.field, text)) continue;
     entry.present = 1;
     RemoveCommas(text);

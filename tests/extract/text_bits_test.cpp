@@ -95,6 +95,32 @@ TEST(TextBits, ConverterKeepsTextAgreesWithTheConverter) {
   }
 }
 
+// The skip over fields without text stops where a field-by-field test would: at word
+// boundaries of the bits, at their end and past it, for runs of every length.
+TEST(TextBits, NextFieldMayHaveTextStopsAtTheFirstSuchField) {
+  ClientLines client;
+  const int lines = ClientByField(CONV_TP2, {}).lines;
+  for (int p = 1; p <= lines; ++p)
+    if (p % 97 == 0 || p == 63 || p == 64 || p == 65 || p == 128) client.text[p] = "T";
+  std::string path = WriteTempFile("next.txt", BuildExtraction(ExtractionHeader(CONV_TP2), {client}));
+  ASSERT_EQ(XferLdr(path.c_str()), 0);
+  ASSERT_GT(LoadClient(), 0);
+  const unsigned top = CurrentConverter()->MaxFieldNum() + 70;
+  auto expected = [](unsigned from, unsigned end) {
+    for (unsigned f = from; f < end; ++f)
+      if (FieldMayHaveText(f)) return f;
+    return end;
+  };
+  for (unsigned from = 0; from < top; from += 7)
+    for (unsigned length : {0u, 1u, 2u, 63u, 64u, 65u, 200u, 1000u})
+      EXPECT_EQ(NextFieldMayHaveText(from, from + length), expected(from, from + length))
+          << from << " " << length;
+  EXPECT_EQ(NextFieldMayHaveText(10, 5), 5u);  // an empty run
+  ReleaseLoader();
+  EXPECT_EQ(NextFieldMayHaveText(40, 90), 40u);  // no bits: every field may have text
+  EXPECT_EQ(NextFieldMayHaveText(40, 40), 40u);
+}
+
 TEST(TextBits, WithoutALoadedFileEveryFieldMayHaveText) {
   ReleaseLoader();
   EXPECT_TRUE(FieldMayHaveText(1000));
