@@ -22,9 +22,10 @@ namespace {
 // RawField; *asStored says whether the cleaning left the stored text as it was. Such a
 // text is its own cleaned form (cleaning shortens every text it changes), so cleaning it
 // again changes nothing.
-bool ReadField(unsigned fieldNum, char* buf, bool* asStored) {
+bool ReadField(unsigned fieldNum, char* buf, bool* asStored, size_t* cleanedLen) {
   buf[0] = 0;
   *asStored = false;
+  *cleanedLen = 0;
   if (fieldNum == 0) return false;
   if (fieldNum > CLT_FIELD_IDX_SIZE) {
     LogLine("Invalid FieldNum %d in RawField CLT_FIELD_IDX_SIZE=%d\n", static_cast<int>(fieldNum),
@@ -46,6 +47,7 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored) {
   // it shortens every text it changes, so a text of the same length is left as stored.
   size_t len = CleanFieldTextOfLength(buf, storedLen);
   assert(len <= storedLen);
+  *cleanedLen = len;
   if (len != storedLen)
     std::memcpy(stored, buf, len + 1);
   else
@@ -62,7 +64,8 @@ bool RawField(unsigned fieldNum, char* buf) {
     return false;
   }
   bool asStored;
-  return ReadField(fieldNum, buf, &asStored);
+  size_t len;
+  return ReadField(fieldNum, buf, &asStored, &len);
 }
 
 bool GetField(int fieldNum, char* buf) {
@@ -72,11 +75,16 @@ bool GetField(int fieldNum, char* buf) {
     return false;
   }
   bool asStored;
-  bool has = ReadField(static_cast<unsigned>(fieldNum), buf, &asStored);
+  size_t cleanedLen;
+  bool has = ReadField(static_cast<unsigned>(fieldNum), buf, &asStored, &cleanedLen);
   if (XferProg* conv = CurrentConverter()) {
-    // A text already in its cleaned form that the converter leaves alone would come
-    // out of the cleaning below unchanged: most field texts read are such.
-    if (has && asStored && ConverterKeepsText(*conv, fieldNum)) return true;
+    if (has && ConverterKeepsText(*conv, fieldNum)) {
+      // The conversion would leave the text as it is, so only the cleaning below is left,
+      // of a text whose length is known; a text already in its cleaned form (most field
+      // texts read) comes out of it unchanged.
+      if (asStored) return true;
+      return CleanFieldTextOfLength(buf, cleanedLen) > 0;
+    }
     conv->ConvertField(fieldNum, buf);
   } else if (has && asStored) {
     return true;
