@@ -68,12 +68,11 @@ bool RawField(unsigned fieldNum, char* buf) {
   return ReadField(fieldNum, buf, &asStored, &len);
 }
 
-bool GetField(int fieldNum, char* buf) {
-  // Most fields read are empty and have no conversion: those are answered at once.
-  if (fieldNum > 0 && !FieldMayHaveText(static_cast<unsigned>(fieldNum))) {
-    buf[0] = 0;
-    return false;
-  }
+namespace {
+
+// GetField past its first test. Kept out of line so that the answer for an empty field
+// costs no saving and restoring of the registers this part needs.
+[[gnu::noinline]] bool ReadAndConvert(int fieldNum, char* buf) {
   bool asStored;
   size_t cleanedLen;
   bool has = ReadField(static_cast<unsigned>(fieldNum), buf, &asStored, &cleanedLen);
@@ -96,6 +95,17 @@ bool GetField(int fieldNum, char* buf) {
     buf[len] = 0;
   }
   return CleanFieldTextOfLength(buf, len) > 0;
+}
+
+}  // namespace
+
+bool GetField(int fieldNum, char* buf) {
+  // Most fields read are empty and have no conversion: those are answered at once.
+  if (fieldNum > 0 && !FieldMayHaveText(static_cast<unsigned>(fieldNum))) {
+    buf[0] = 0;
+    return false;
+  }
+  return ReadAndConvert(fieldNum, buf);
 }
 
 const char* FieldText(int fieldNum) {
