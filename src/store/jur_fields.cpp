@@ -8,6 +8,7 @@
 #include "extract/field_text.h"
 #include "extract/fields.h"
 #include "extract/loader.h"
+#include "extract/text_bits.h"
 #include "extract/xferprog.h"
 #include "store/column.h"
 #include "util/log.h"
@@ -246,8 +247,32 @@ struct KeptAmounts {
 
 }  // namespace
 
+bool JurFields::StoresNothing(int key) {
+  // Most rows of a client are empty: a row without override, whose base is the base
+  // jurisdiction and each of whose fields the walk reads has no text, has only amounts
+  // of 0, and such a row is not stored. A field that may have text is left to the reads.
+  if (key == 0 || Code(0) != 0 || FindOverride(key) != nullptr) return false;
+  Row* row = FindRow(key);
+  if (row == nullptr) return false;
+  // The walk reads each position's jurisdiction's field and ends after the last
+  // position, or after a position without a field.
+  auto empty = [](int field) { return field > 0 && !FieldMayHaveText(static_cast<unsigned>(field)); };
+  if (!empty(row->fields[0])) return false;
+  unsigned position = 1;
+  while (position < Count()) {
+    int field = row->fields[position];
+    ++position;
+    if (field == 0) break;
+    int read = row->fields[JurVals::Set(Code(position - 1))];
+    if (read != 0 && !empty(read)) return false;
+  }
+  m_pWalkRow = row;
+  m_nWalkPos = static_cast<int>(position);
+  return true;
+}
+
 void JurFields::AddToColumn(Column* column, int keyword, int key, int number2) {
-  if (column == nullptr) return;
+  if (column == nullptr || StoresNothing(key)) return;
   KeptAmounts kept;
   unsigned position = 0;  // walk position of jur
   // FirstValue and NextValue, with each position's amount read once.

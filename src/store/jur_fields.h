@@ -89,6 +89,9 @@ class JurFields : public JurVals {
   static constexpr int kFieldNotFound = -1;
   bool ValueOfField(int key, int jur, int field, long* value);
   Override* FindOverride(int key) const;
+  // True when AddToColumn of key would store nothing and log nothing, told without reading
+  // any field; the walk is then left where AddToColumn's own walk leaves it.
+  bool StoresNothing(int key);
 
   int m_nWalkPos = 0;           // next position GetNext returns
   Row* m_pWalkRow = nullptr;    // row of the last GetFirst

@@ -248,6 +248,30 @@ TEST_F(JurFieldsTest, RowsAreFoundInAnyOrder) {
   }
 }
 
+// Storing a row with no amounts adds nothing and leaves the walk where it ended: after
+// the last position, or after the first position without a field.
+TEST_F(JurFieldsTest, EmptyRowsStoreNothingAndEndTheWalk) {
+  Load(CONV_TP2, {{F_D, "7"}}, {2, 12});
+  JurFields jf({0, 2, 12});
+  jf.Set(F_A, 2, F_B, 12, F_C, 0);  // every field empty
+  jf.Set(F_B, 12, F_D, 0);          // no field at position 1: F_D is never read
+  Column* column = NewColumn();
+  int jur = -1;
+  jf.AddToColumn(column, KEY, F_A, 1);
+  EXPECT_EQ(column->cells, nullptr);
+  EXPECT_EQ(jf.GetNext(F_A, &jur), 0);
+  EXPECT_EQ(jur, 0);
+  jf.AddToColumn(column, KEY, F_B, 2);
+  EXPECT_EQ(column->cells, nullptr);
+  EXPECT_EQ(jf.GetNext(F_B, &jur), F_D);
+  EXPECT_EQ(jur, 12);
+  // With an override the row is stored from it.
+  jf.SetOverride(F_A, 2, 40);
+  jf.AddToColumn(column, KEY, F_A, 3);
+  ASSERT_NE(column->cells, nullptr);
+  EXPECT_EQ(JCells(column->cells), (Variants{{0, 0, 3}, {2, 40, 3}, {12, 0, 3}}));
+}
+
 TEST_F(JurFieldsTest, MessagesOfMisuse) {
   Load(CONV_TP2, {{F_A, "5"}, {F_B, "6"}}, {2});
   JurFields jf({0, 2});
