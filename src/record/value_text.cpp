@@ -175,14 +175,14 @@ void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value
   out->text2[0] = '\0';
   out->len1 = 0;
   out->len2 = 0;
-  bool plain = IsPlainNumber(def.subtype);
+  // Only code values ask whether the subtype writes them as plain numbers.
   ValueKind kind1 = KindOf(def.type1);
   switch (kind1) {
     case ValueKind::kText:  // the cell's text is always held in value 2
       out->len1 = CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text1, sizeof out->text1);
       break;
     case ValueKind::kCode:
-      if (plain) {
+      if (IsPlainNumber(def.subtype)) {
         out->len1 = Digits(value1, out->text1, sizeof out->text1);
       } else {
         CodeText(store, value1, out->text1, sizeof out->text1);
@@ -211,7 +211,7 @@ void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value
       if (kind1 == ValueKind::kText) {
         CodeText(store, value1, out->text2, sizeof out->text2);
         out->len2 = LengthOf(out->text2);
-      } else if (plain) {
+      } else if (IsPlainNumber(def.subtype)) {
         out->len2 = Digits(value2, out->text2, sizeof out->text2);
       } else {
         CodeText(store, value2, out->text2, sizeof out->text2);
