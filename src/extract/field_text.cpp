@@ -25,7 +25,8 @@ bool StartsWithFolded(const char* text, const char* prefix) {
 // beginning "DD-MM-", "DD/MM/" or "YYYY/MM". text is trimmed, not empty, len characters
 // long. The first character picks the one or two placeholders it could be, since nearly
 // every field text read is tested and almost none is a placeholder.
-bool IsPlaceholder(const char* text, size_t len) {
+// Inlined into both cleanings: it is asked for nearly every text read.
+[[gnu::always_inline]] inline bool IsPlaceholder(const char* text, size_t len) {
   switch (UpperAscii(text[0])) {
     case '.':
     case '_':
@@ -104,6 +105,12 @@ size_t CleanFieldTextOfLength(char* text, size_t len) {
   }
   len = NegateParenthesized(text, len);
   return DropThousandsCommas(text, len);
+}
+
+size_t RecleanFieldText(char* text, size_t len) {
+  if (len == 0 || !IsPlaceholder(text, len)) return len;
+  text[0] = 0;
+  return 0;
 }
 
 void RemoveCommas(char* text) {
