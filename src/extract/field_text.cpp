@@ -162,3 +162,22 @@ long TextToLong(const char* text) {
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<long>(value);
 }
+
+long TextToLongWithoutCommas(const char* text) {
+  // TextToLong's reading, each of its steps passing over commas as if they were gone.
+  const char* p = text;
+  while (*p == ',' || *p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  int64_t magnitude = 0;
+  constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
+  for (;; ++p) {
+    if (*p == ',') continue;
+    if (*p < '0' || *p > '9') break;
+    if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
+  }
+  int64_t value = negative ? -magnitude : magnitude;
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<long>(value);
+}

@@ -129,13 +129,11 @@ bool AnyDataList(std::span<const int> fields) {
 long FieldLong(int fieldNum) {
   char text[FIELD_BUF_SIZE];
   if (!GetField(fieldNum, text)) return 0;
-  RemoveCommas(text);
-  return TextToLong(text);
+  return TextToLongWithoutCommas(text);
 }
 
 long RawFieldLong(int fieldNum) {
   char text[FIELD_BUF_SIZE];
   if (!RawField(static_cast<unsigned>(fieldNum), text)) return 0;
-  RemoveCommas(text);
-  return TextToLong(text);
+  return TextToLongWithoutCommas(text);
 }

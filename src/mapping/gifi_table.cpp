@@ -56,9 +56,8 @@ bool GifiTable::LoadGifi() {
     GifiEntry& entry = m_pEntries[f - first];
     if (!ReadGiven(entry.field, text)) continue;
     entry.present = 1;
-    RemoveCommas(text);
     // Whole dollars: the reading stops at a decimal point.
-    entry.amount = static_cast<int32_t>(TextToLong(text));
+    entry.amount = static_cast<int32_t>(TextToLongWithoutCommas(text));
   }
   for (const OtherLineBlock& block : kOtherLineBlocks)
     ApplyOtherLines(block.firstCodeField, block.firstAmountField, block.lines);

@@ -176,8 +176,7 @@ bool JurFields::ValueOfField(int key, int jur, int field, long* value) {
   // A field without data reads as the empty text, whose value is the 0 already set: most
   // fields of a row are empty.
   if (!GetField(field, text)) return false;
-  RemoveCommas(text);
-  *value = TextToLong(text);
+  *value = TextToLongWithoutCommas(text);
   return true;
 }
 

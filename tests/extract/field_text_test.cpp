@@ -203,4 +203,27 @@ TEST(TextToLong, Cases) {
   for (const Case& c : cases) EXPECT_EQ(TextToLong(c.in), c.value) << "input '" << c.in << "'";
 }
 
+// Commas anywhere read as if removed first; the text itself is left as it is.
+TEST(TextToLongWithoutCommas, Cases) {
+  struct Case {
+    const char* in;
+    long value;
+  };
+  const Case cases[] = {
+      {"", 0},               {",", 0},               {"1,234", 1234},
+      {"-1,234,567", -1234567}, {",-5", -5},          {"-,5", -5},
+      {" , \t+,7", 7},       {"-, 5", 0},            {"+,-5", 0},
+      {"1,2 3", 12},         {"12,a9", 12},          {"1,234.56", 1234},
+      {"2,147,483,647", 2147483647L}, {"9,999,999,999,999", 2147483647L},
+      {"-2,147,483,649", -2147483648L}, {"(1,000)", 0}, {"abc", 0},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.in;
+    EXPECT_EQ(TextToLongWithoutCommas(text.c_str()), c.value) << "input '" << c.in << "'";
+    EXPECT_EQ(text, c.in);
+    RemoveCommas(text.data());
+    EXPECT_EQ(TextToLong(text.c_str()), c.value) << "input '" << c.in << "' without commas";
+  }
+}
+
 }  // namespace
