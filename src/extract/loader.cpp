@@ -45,10 +45,13 @@ bool IsMarkerLine(const char* line) { return line[0] == '#' && (line[1] == '{' |
 
 bool IsSeparatorLine(const char* line) { return std::strncmp(line, "####", 4) == 0; }
 
-// Resets the index entries the previous client set; the rest are still 0.
-void ClearFieldIndex() {
-  std::memset(CltFieldIdx, 0, (g_highestIdx + 1) * sizeof CltFieldIdx[0]);
-  g_highestIdx = 0;
+// Resets the index entries the previous block set (up to stale) that the block just read
+// (up to g_highestIdx) did not set again; the rest are still 0. Entries a block sets are
+// written whatever they held, so clearing them first would be wasted: blocks of one file
+// mostly have the same number of lines.
+void ClearStaleFieldIndex(unsigned stale) {
+  if (stale > g_highestIdx)
+    std::memset(CltFieldIdx + g_highestIdx + 1, 0, (stale - g_highestIdx) * sizeof CltFieldIdx[0]);
 }
 
 // After a block ended early, drops its remaining lines up to and including the
@@ -209,13 +212,15 @@ int LoadClient() {
   if (g_pConverter == nullptr || CltBuff == nullptr) FatalExit(1, "XP Failure in LoadClient\n");
   char line[LINE_BUFF_SIZE];
   for (;;) {
-    ClearFieldIndex();
+    unsigned stale = g_highestIdx;
+    g_highestIdx = 0;
     ResetTextBits();
     ResetScratchRing();
     CltBuff[0] = 0;
     g_lineCount = 0;
     ++g_clientOrdinal;
     BlockEnd end = ReadBlock(line);
+    ClearStaleFieldIndex(stale);
     if (end == BlockEnd::Overflow) DiscardRestOfBlock(line);
     if (g_lineCount > 0) break;
     // An empty block (a separator after a separator or after the header) is no client;

@@ -245,6 +245,21 @@ TEST_F(Loader, EveryLineKindInALongBlock) {
   EXPECT_EQ(LoadClient(), 0);
 }
 
+// A shorter block after a longer one leaves no line of the longer one behind, and a
+// longer one after it has all its own lines.
+TEST_F(Loader, LinesPastAShortBlockAreEmpty) {
+  ASSERT_EQ(Open("#{TP2 V2024\na1\na2\na3\na4\na5\n#####\nb1\nb2\n#####\n#####\nc1\nc2\nc3\nc4\n"), 0);
+  ASSERT_EQ(LoadClient(), 5);
+  EXPECT_EQ(Line(5), "a5");
+  ASSERT_EQ(LoadClient(), 2);
+  const char* second[] = {"", "b1", "b2", "", "", "", ""};
+  for (unsigned p = 1; p <= 6; ++p) EXPECT_EQ(Line(p), second[p]) << p;
+  ASSERT_EQ(LoadClient(), 4);  // after an empty block
+  const char* third[] = {"", "c1", "c2", "c3", "c4", "", ""};
+  for (unsigned p = 1; p <= 6; ++p) EXPECT_EQ(Line(p), third[p]) << p;
+  EXPECT_EQ(LoadClient(), 0);
+}
+
 TEST_F(Loader, ReleaseIsSafeTwiceAndReportsAnOverwrittenNullBuff) {
   ASSERT_EQ(Open("#{TP2 V2024\nx\n"), 0);
   const_cast<char*>(NullBuff)[0] = 'X';
