@@ -82,18 +82,23 @@ bool ConverterKeepsText(const XferProg& conv, int fieldNum) {
   return ((g_pRuleBits[field / 64] >> (field % 64)) & 1) == 0;
 }
 
-unsigned NextFieldMayHaveText(unsigned from, unsigned end) {
-  // Without bits, and past them, every field may have text.
-  if (g_pBits == nullptr || from >= g_nFields) return from < end ? from : end;
-  unsigned covered = end < g_nFields ? end : g_nFields;
-  for (unsigned field = from; field < covered;) {
-    uint64_t word = g_pBits[field / 64] >> (field % 64);
-    if (word != 0) {
-      unsigned found = field + static_cast<unsigned>(__builtin_ctzll(word));
-      if (found < covered) return found;
-      break;
+unsigned ListFieldsMayHaveText(unsigned from, unsigned end, unsigned* out) {
+  unsigned n = 0;
+  // The bits cover fields from up to covered; none when there are no bits or from is past them.
+  unsigned covered = g_pBits == nullptr ? from : (end < g_nFields ? end : g_nFields);
+  if (covered < from) covered = from;
+  // A word of bits at a time, each set bit taken in turn.
+  for (unsigned base = from / 64 * 64; from < covered && base < covered; base += 64) {
+    uint64_t word = g_pBits[base / 64];
+    if (base < from) word &= ~uint64_t{0} << (from - base);
+    while (word != 0) {
+      unsigned field = base + static_cast<unsigned>(__builtin_ctzll(word));
+      if (field >= covered) break;
+      out[n++] = field;
+      word &= word - 1;
     }
-    field = (field / 64 + 1) * 64;
   }
-  return covered < end ? covered : end;
+  // Without bits, and past them, every field may have text.
+  for (unsigned field = covered; field < end; ++field) out[n++] = field;
+  return n;
 }

@@ -51,9 +51,10 @@ bool GifiTable::LoadGifi() {
   // Only the fields that may have text are read: most of a client's codes are empty.
   char text[FIELD_BUF_SIZE];
   const unsigned first = GIFI_FIRST_FIELD;
-  const unsigned end = GIFI_FIRST_FIELD + static_cast<unsigned>(m_nCount);
-  for (unsigned f = NextFieldMayHaveText(first, end); f < end; f = NextFieldMayHaveText(f + 1, end)) {
-    GifiEntry& entry = m_pEntries[f - first];
+  unsigned fields[GIFI_CODE_COUNT];
+  unsigned listed = ListFieldsMayHaveText(first, first + static_cast<unsigned>(m_nCount), fields);
+  for (unsigned i = 0; i < listed; ++i) {
+    GifiEntry& entry = m_pEntries[fields[i] - first];
     if (!ReadGiven(entry.field, text)) continue;
     entry.present = 1;
     // Whole dollars: the reading stops at a decimal point.

@@ -2,6 +2,7 @@
 // format must still read its own line, in each client of a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,9 +96,9 @@ TEST(TextBits, ConverterKeepsTextAgreesWithTheConverter) {
   }
 }
 
-// The skip over fields without text stops where a field-by-field test would: at word
-// boundaries of the bits, at their end and past it, for runs of every length.
-TEST(TextBits, NextFieldMayHaveTextStopsAtTheFirstSuchField) {
+// The list of fields that may have text holds what a field-by-field test gives: across
+// word boundaries of the bits, at their end and past it, for runs of every length.
+TEST(TextBits, ListFieldsMayHaveTextMatchesEachField) {
   ClientLines client;
   const int lines = ClientByField(CONV_TP2, {}).lines;
   for (int p = 1; p <= lines; ++p)
@@ -107,18 +108,26 @@ TEST(TextBits, NextFieldMayHaveTextStopsAtTheFirstSuchField) {
   ASSERT_GT(LoadClient(), 0);
   const unsigned top = CurrentConverter()->MaxFieldNum() + 70;
   auto expected = [](unsigned from, unsigned end) {
+    std::vector<unsigned> list;
     for (unsigned f = from; f < end; ++f)
-      if (FieldMayHaveText(f)) return f;
-    return end;
+      if (FieldMayHaveText(f)) list.push_back(f);
+    return list;
   };
+  auto listed = [](unsigned from, unsigned end) {
+    std::vector<unsigned> list(end > from ? end - from : 0);
+    list.resize(ListFieldsMayHaveText(from, end, list.data()));
+    return list;
+  };
+  size_t longest = 0;
   for (unsigned from = 0; from < top; from += 7)
-    for (unsigned length : {0u, 1u, 2u, 63u, 64u, 65u, 200u, 1000u})
-      EXPECT_EQ(NextFieldMayHaveText(from, from + length), expected(from, from + length))
-          << from << " " << length;
-  EXPECT_EQ(NextFieldMayHaveText(10, 5), 5u);  // an empty run
+    for (unsigned length : {0u, 1u, 2u, 63u, 64u, 65u, 200u, 1000u}) {
+      EXPECT_EQ(listed(from, from + length), expected(from, from + length)) << from << " " << length;
+      longest = std::max(longest, expected(from, from + length).size());
+    }
+  EXPECT_GT(longest, 5u);  // the client's own lines were found
   ReleaseLoader();
-  EXPECT_EQ(NextFieldMayHaveText(40, 90), 40u);  // no bits: every field may have text
-  EXPECT_EQ(NextFieldMayHaveText(40, 40), 40u);
+  EXPECT_EQ(listed(40, 43), (std::vector<unsigned>{40, 41, 42}));  // no bits: every field
+  EXPECT_EQ(listed(40, 40), std::vector<unsigned>{});
 }
 
 TEST(TextBits, WithoutALoadedFileEveryFieldMayHaveText) {
