@@ -86,10 +86,11 @@ JurFields::Row* JurFields::FindRow(int key) const {
   // Rows live as long as the set and their keys change only in SetPairs, which forgets
   // the row found last; until then that row is still the first of its key.
   if (m_pLastRow != nullptr && m_pLastRow->fields[0] == key) return m_pLastRow;
-  if (m_bAscending) {
-    // Without these, setting a table's rows and then storing them one by one would walk
-    // the rows from the first for every row.
-    if (m_pRowsTail == nullptr || key > m_pRowsTail->fields[0]) return nullptr;
+  // Without these, setting a table's rows and then storing them one by one would walk
+  // the rows from the first for every row.
+  if (!MayHaveKey(key)) return nullptr;
+  if (m_bAscending && (m_pRowsTail == nullptr || key > m_pRowsTail->fields[0])) return nullptr;
+  if (m_bUniqueKeys) {
     Row* after = m_pLastRow != nullptr ? m_pLastRow->next : nullptr;
     if (after != nullptr && after->fields[0] == key) {
       m_pLastRow = after;
@@ -117,6 +118,7 @@ void JurFields::SetPairs(int key, std::span<const int> list) {
     row = NewRow();
     row->fields = reinterpret_cast<int32_t*>(row + 1);
     row->fields[0] = key;
+    NoteKey(key);
     if (m_pRowsTail != nullptr && key <= m_pRowsTail->fields[0]) m_bAscending = false;
     if (m_pRowsTail != nullptr)
       m_pRowsTail->next = row;
@@ -137,7 +139,11 @@ void JurFields::SetPairs(int key, std::span<const int> list) {
     if (field != 0) row->fields[JurVals::Set(at(2 * pair))] = field;
     if (at(2 * pair + 2) == 0) break;
   }
-  if (row->fields[0] != key) m_bAscending = false;  // a base pair gave the row another key
+  if (row->fields[0] != key) {  // a base pair gave the row another key
+    NoteKey(row->fields[0]);
+    m_bAscending = false;
+    m_bUniqueKeys = false;
+  }
   m_pLastRow = nullptr;  // a base pair may have given a row another key
 }
 

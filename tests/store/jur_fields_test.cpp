@@ -231,7 +231,8 @@ TEST_F(JurFieldsTest, RowsAreFoundInAnyOrder) {
     for (int key : order) jf.Set(key, 2, key + 1, 0);
     for (const std::vector<int>& asked : orders)
       for (int key : asked) EXPECT_EQ(jf.FieldFor(key, 2), key + 1) << key;
-    for (int absent : {5, 15, 25, 35}) EXPECT_EQ(jf.FieldFor(absent, 2), 0) << absent;
+    // 266 and 286 share a bit of the key mask with 10 and 30.
+    for (int absent : {5, 15, 25, 35, 266, 286, -10}) EXPECT_EQ(jf.FieldFor(absent, 2), 0) << absent;
     // Row 10 renamed 30: both rows now have key 30 and the first set answers.
     jf.Set(10, 0, 30, 0);
     EXPECT_EQ(jf.FieldFor(10, 2), 0);
