@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr unsigned kRecordInitial = 500;  // Accum sizes of a client's record
+constexpr unsigned kRecordInitial = 4096;  // Accum sizes of a client's record
 constexpr unsigned kRecordGrowth = 500;
 constexpr unsigned kGroupInitial = 1024;  // Accum sizes of one instance's entries
 constexpr unsigned kGroupGrowth = 100;
@@ -51,6 +51,17 @@ bool IsKeptEmpty(int group) {
   for (int kept : kGroupsKeptEmpty)
     if (kept == group) return true;
   return false;
+}
+
+// Appends n bytes, copied here when they fit the room left: only growing the buffer needs
+// the call into the host's library.
+bool AppendBytes(Accum& out, const void* data, unsigned n) {
+  if (out.m_pData != nullptr && n <= out.m_nSize - out.m_nLen) {
+    std::memcpy(out.m_pData + out.m_nLen, data, n);
+    out.m_nLen += n;
+    return true;
+  }
+  return out.AddData(data, n);
 }
 
 // The longest entry: keyword, two cut texts, the blank between them and the NUL.
@@ -255,12 +266,12 @@ bool Writer::Emit(const GroupBuf& g, Accum& record) {
     if (!AppendNumberEntry(record, KWREC_GROUP_BEGIN, group)) return false;
     if (g.hasHeader && !AppendEntry(record, group, g.header, "")) return false;
   }
-  if (hasEntries && !record.AddData(g.entries.m_pData, g.entries.m_nLen)) return false;
+  if (hasEntries && !AppendBytes(record, g.entries.m_pData, g.entries.m_nLen)) return false;
   if (group > 0) {
     unsigned char end[KWREC_KEYWORD_SIZE + 1];
     PutU16(end, KWREC_GROUP_END);
     end[KWREC_KEYWORD_SIZE] = '\0';
-    if (!record.AddData(end, sizeof end)) return false;
+    if (!AppendBytes(record, end, sizeof end)) return false;
   }
   return true;
 }
