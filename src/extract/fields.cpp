@@ -42,16 +42,14 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored, size_t* cleanedLen)
     storedLen = FIELD_TEXT_MAX;
     stored[storedLen] = 0;
   }
-  std::memcpy(buf, stored, storedLen + 1);
-  // Cleaning never lengthens a text, so the cleaned text fits over the stored one; and
-  // it shortens every text it changes, so a text of the same length is left as stored.
-  size_t len = CleanFieldTextOfLength(buf, storedLen);
+  // Cleaned where it is stored, so that later reads find the cleaned text: cleaning never
+  // lengthens a text, and it shortens every text it changes, so a text of the same length
+  // is as it was stored.
+  size_t len = CleanFieldTextOfLength(stored, storedLen);
   assert(len <= storedLen);
   *cleanedLen = len;
-  if (len != storedLen)
-    std::memcpy(stored, buf, len + 1);
-  else
-    *asStored = true;
+  *asStored = len == storedLen;
+  std::memcpy(buf, stored, len + 1);
   return len > 0;
 }
 
