@@ -25,7 +25,8 @@ bool StartsWithFolded(const char* text, const char* prefix) {
 // beginning "DD-MM-", "DD/MM/" or "YYYY/MM". text is trimmed, not empty, len characters
 // long. The first character picks the one or two placeholders it could be, since nearly
 // every field text read is tested and almost none is a placeholder.
-bool IsPlaceholder(const char* text, size_t len) {
+// Inlined into both cleanings: it is asked for nearly every text read.
+[[gnu::always_inline]] inline bool IsPlaceholder(const char* text, size_t len) {
   switch (UpperAscii(text[0])) {
     case '.':
     case '_':
@@ -106,6 +107,12 @@ size_t CleanFieldTextOfLength(char* text, size_t len) {
   return DropThousandsCommas(text, len);
 }
 
+size_t RecleanFieldText(char* text, size_t len) {
+  if (len == 0 || !IsPlaceholder(text, len)) return len;
+  text[0] = 0;
+  return 0;
+}
+
 void RemoveCommas(char* text) {
   // Every comma goes, however long the text: stopping after a fixed count would leave
   // the unshifted tail behind the copied part and repeat some of its characters.
@@ -150,6 +157,25 @@ long TextToLong(const char* text) {
   constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
   for (; *p >= '0' && *p <= '9'; ++p)
     if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
+  int64_t value = negative ? -magnitude : magnitude;
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<long>(value);
+}
+
+long TextToLongWithoutCommas(const char* text) {
+  // TextToLong's reading, each of its steps passing over commas as if they were gone.
+  const char* p = text;
+  while (*p == ',' || *p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  int64_t magnitude = 0;
+  constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
+  for (;; ++p) {
+    if (*p == ',') continue;
+    if (*p < '0' || *p > '9') break;
+    if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
+  }
   int64_t value = negative ? -magnitude : magnitude;
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;

@@ -19,6 +19,10 @@ void CleanFieldText(int fieldNum, char* text);
 // of the result. Every change the cleaning makes shortens the text, so an unchanged
 // length means an unchanged text.
 size_t CleanFieldTextOfLength(char* text, size_t len);
+// CleanFieldTextOfLength of a text that is the result of a cleaning. Such a text has no
+// outer blanks, no brackets it would turn and no thousands commas left: only dropping
+// commas can have left a placeholder ("0,,,," became "0"), which this empties.
+size_t RecleanFieldText(char* text, size_t len);
 
 // Deletes every comma in place.
 void RemoveCommas(char* text);
@@ -35,5 +39,8 @@ char* ComplementPercent(char* text);
 // atol semantics (leading white space, optional sign, leading digits; 0 without
 // digits), held to the signed 32-bit range that amounts have.
 long TextToLong(const char* text);
+// TextToLong of the text with every comma removed (RemoveCommas, then TextToLong), read
+// in one pass and without changing the text: the commas are passed over wherever they are.
+long TextToLongWithoutCommas(const char* text);
 
 #endif  // EXTRACT_FIELD_TEXT_H

@@ -22,9 +22,10 @@ namespace {
 // RawField; *asStored says whether the cleaning left the stored text as it was. Such a
 // text is its own cleaned form (cleaning shortens every text it changes), so cleaning it
 // again changes nothing.
-bool ReadField(unsigned fieldNum, char* buf, bool* asStored) {
+bool ReadField(unsigned fieldNum, char* buf, bool* asStored, size_t* cleanedLen) {
   buf[0] = 0;
   *asStored = false;
+  *cleanedLen = 0;
   if (fieldNum == 0) return false;
   if (fieldNum > CLT_FIELD_IDX_SIZE) {
     LogLine("Invalid FieldNum %d in RawField CLT_FIELD_IDX_SIZE=%d\n", static_cast<int>(fieldNum),
@@ -41,15 +42,14 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored) {
     storedLen = FIELD_TEXT_MAX;
     stored[storedLen] = 0;
   }
-  std::memcpy(buf, stored, storedLen + 1);
-  // Cleaning never lengthens a text, so the cleaned text fits over the stored one; and
-  // it shortens every text it changes, so a text of the same length is left as stored.
-  size_t len = CleanFieldTextOfLength(buf, storedLen);
+  // Cleaned where it is stored, so that later reads find the cleaned text: cleaning never
+  // lengthens a text, and it shortens every text it changes, so a text of the same length
+  // is as it was stored.
+  size_t len = CleanFieldTextOfLength(stored, storedLen);
   assert(len <= storedLen);
-  if (len != storedLen)
-    std::memcpy(stored, buf, len + 1);
-  else
-    *asStored = true;
+  *cleanedLen = len;
+  *asStored = len == storedLen;
+  std::memcpy(buf, stored, len + 1);
   return len > 0;
 }
 
@@ -62,21 +62,26 @@ bool RawField(unsigned fieldNum, char* buf) {
     return false;
   }
   bool asStored;
-  return ReadField(fieldNum, buf, &asStored);
+  size_t len;
+  return ReadField(fieldNum, buf, &asStored, &len);
 }
 
-bool GetField(int fieldNum, char* buf) {
-  // Most fields read are empty and have no conversion: those are answered at once.
-  if (fieldNum > 0 && !FieldMayHaveText(static_cast<unsigned>(fieldNum))) {
-    buf[0] = 0;
-    return false;
-  }
+namespace {
+
+// GetField past its first test. Kept out of line so that the answer for an empty field
+// costs no saving and restoring of the registers this part needs.
+[[gnu::noinline]] bool ReadAndConvert(int fieldNum, char* buf) {
   bool asStored;
-  bool has = ReadField(static_cast<unsigned>(fieldNum), buf, &asStored);
+  size_t cleanedLen;
+  bool has = ReadField(static_cast<unsigned>(fieldNum), buf, &asStored, &cleanedLen);
   if (XferProg* conv = CurrentConverter()) {
-    // A text already in its cleaned form that the converter leaves alone would come
-    // out of the cleaning below unchanged: most field texts read are such.
-    if (has && asStored && conv->KeepsFieldText(fieldNum)) return true;
+    if (has && ConverterKeepsText(*conv, fieldNum)) {
+      // The conversion would leave the text as it is, so only the cleaning below is left,
+      // of a text that is already the result of one; a text that was stored in its
+      // cleaned form (most field texts read) comes out of it unchanged.
+      if (asStored) return true;
+      return RecleanFieldText(buf, cleanedLen) > 0;
+    }
     conv->ConvertField(fieldNum, buf);
   } else if (has && asStored) {
     return true;
@@ -88,6 +93,17 @@ bool GetField(int fieldNum, char* buf) {
     buf[len] = 0;
   }
   return CleanFieldTextOfLength(buf, len) > 0;
+}
+
+}  // namespace
+
+bool GetField(int fieldNum, char* buf) {
+  // Most fields read are empty and have no conversion: those are answered at once.
+  if (fieldNum > 0 && !FieldMayHaveText(static_cast<unsigned>(fieldNum))) {
+    buf[0] = 0;
+    return false;
+  }
+  return ReadAndConvert(fieldNum, buf);
 }
 
 const char* FieldText(int fieldNum) {
@@ -111,13 +127,11 @@ bool AnyDataList(std::span<const int> fields) {
 long FieldLong(int fieldNum) {
   char text[FIELD_BUF_SIZE];
   if (!GetField(fieldNum, text)) return 0;
-  RemoveCommas(text);
-  return TextToLong(text);
+  return TextToLongWithoutCommas(text);
 }
 
 long RawFieldLong(int fieldNum) {
   char text[FIELD_BUF_SIZE];
   if (!RawField(static_cast<unsigned>(fieldNum), text)) return 0;
-  RemoveCommas(text);
-  return TextToLong(text);
+  return TextToLongWithoutCommas(text);
 }

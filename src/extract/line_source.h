@@ -81,28 +81,50 @@ class BufferedSource {
   // consumed. False, nothing consumed, for any other line: ReadLineFrom then reads it, so
   // the line rules stay in one place.
   bool PlainLine(const char** start, size_t* len, int max) {
-    const unsigned char* p = m_buf + m_nPos;
-    // Eight bytes at a time: a byte below 27 sets the top bit of its lane in `low` (the
-    // lowest lane set is exact; borrows only run upwards). The last read ends before
-    // max + 8 bytes, all of them buffered.
     if (max <= 0 || m_nLen - m_nPos <= static_cast<size_t>(max) + 8) return false;
-    for (int n = 0; n < max; n += 8) {
-      uint64_t x;
-      std::memcpy(&x, p + n, sizeof x);
-      uint64_t low = (x - 0x1B1B1B1B1B1B1B1BULL) & ~x & 0x8080808080808080ULL;
-      if (low == 0) continue;
-      int at = n + __builtin_ctzll(low) / 8;
-      if (at >= max) return false;  // a line of max bytes or more
-      unsigned char ch = p[at];
-      if (ch != '\r' && ch != '\n') return false;  // 0, 26 and the like: the full rules
-      unsigned char partner = p[at + 1];
-      *start = reinterpret_cast<const char*>(p);
-      *len = static_cast<size_t>(at);
-      bool pair = (partner == '\r' || partner == '\n') && partner != ch;
-      m_nPos += static_cast<size_t>(at) + (pair ? 2 : 1);
-      return true;
+    size_t taken;
+    if (!ScanPlainLine(m_buf + m_nPos, max, len, &taken)) return false;
+    *start = reinterpret_cast<const char*>(m_buf + m_nPos);
+    m_nPos += taken;
+    return true;
+  }
+
+  // PlainLine for a caller that walks the buffered bytes itself, keeping its position in
+  // a register: the bytes from the current position on, and how many of them there are.
+  // Consume then gives back how far the caller took them.
+  const unsigned char* Window(size_t* available) const {
+    *available = m_nLen - m_nPos;
+    return m_buf + m_nPos;
+  }
+  void Consume(size_t n) { m_nPos += n; }
+
+  // PlainLine's test of the line at p, more than max + 8 bytes of which are buffered: its
+  // length and the bytes it takes with its line end, or false for a line that needs the
+  // full rules.
+  static bool ScanPlainLine(const unsigned char* p, int max, size_t* len, size_t* taken) {
+    // An empty line first: most lines of an extraction file are.
+    unsigned at = 0;
+    if (p[0] != '\r' && p[0] != '\n') {
+      // Eight bytes at a time: a byte below 27 sets the top bit of its lane in `low` (the
+      // lowest lane set is exact; borrows only run upwards). The last read ends before
+      // max + 8 bytes.
+      for (int n = 0;; n += 8) {
+        if (n >= max) return false;
+        uint64_t x;
+        std::memcpy(&x, p + n, sizeof x);
+        uint64_t low = (x - 0x1B1B1B1B1B1B1B1BULL) & ~x & 0x8080808080808080ULL;
+        if (low == 0) continue;
+        at = static_cast<unsigned>(n) + static_cast<unsigned>(__builtin_ctzll(low)) / 8;
+        break;
+      }
+      if (at >= static_cast<unsigned>(max)) return false;  // a line of max bytes or more
+      if (p[at] != '\r' && p[at] != '\n') return false;  // 0, 26 and the like: the full rules
     }
-    return false;
+    // The partner is the other of CR and LF: of the two, only that pair differs by 7.
+    bool pair = (p[at] ^ p[at + 1]) == ('\r' ^ '\n');
+    *len = at;
+    *taken = at + (pair ? 2 : 1);
+    return true;
   }
 
  private:

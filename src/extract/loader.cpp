@@ -45,10 +45,13 @@ bool IsMarkerLine(const char* line) { return line[0] == '#' && (line[1] == '{' |
 
 bool IsSeparatorLine(const char* line) { return std::strncmp(line, "####", 4) == 0; }
 
-// Resets the index entries the previous client set; the rest are still 0.
-void ClearFieldIndex() {
-  std::memset(CltFieldIdx, 0, (g_highestIdx + 1) * sizeof CltFieldIdx[0]);
-  g_highestIdx = 0;
+// Resets the index entries the previous block set (up to stale) that the block just read
+// (up to g_highestIdx) did not set again; the rest are still 0. Entries a block sets are
+// written whatever they held, so clearing them first would be wasted: blocks of one file
+// mostly have the same number of lines.
+void ClearStaleFieldIndex(unsigned stale) {
+  if (stale > g_highestIdx)
+    std::memset(CltFieldIdx + g_highestIdx + 1, 0, (stale - g_highestIdx) * sizeof CltFieldIdx[0]);
 }
 
 // After a block ended early, drops its remaining lines up to and including the
@@ -82,57 +85,85 @@ inline bool NextLine(BufferedSource& source, char* line, const char** text, size
   return true;
 }
 
-// Reads the lines of one block into CltBuff; returns how the block ended. The loop keeps
-// its state in locals and sets the loader's counters once at the end: every byte written
-// into CltBuff could otherwise alias them and force them to be read again per line.
+// The loader's counters while a block is read, kept in locals: every byte written into
+// CltBuff could otherwise alias them and force them to be read again per line.
+struct BlockState {
+  char* buff;
+  uint32_t* index;
+  unsigned fieldCount;  // the converter's data lines per block
+  unsigned count;       // data lines so far
+  unsigned highest;     // index entries set
+  unsigned writePos;    // next free byte of CltBuff
+};
+
+enum class LineStep { Next, Separator, Overflow };
+
+// One line of the block (len bytes at text, not terminated) into CltBuff and the index.
+inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
+  if (len >= 4 && std::memcmp(text, "####", 4) == 0) return LineStep::Separator;
+  if (len >= 2 && text[0] == '#' && (text[1] == '{' || text[1] == '[')) return LineStep::Next;
+  ++b.count;
+  while (len > 0 && *text == ' ') {
+    ++text;
+    --len;
+  }
+  if (b.writePos + len + 1 >= CLTBUFF_SIZE) {
+    LogLine("\n*** Warning *** CltBuff too small some data lost\n\n");
+    return LineStep::Overflow;
+  }
+  if (b.count >= CLT_FIELD_IDX_SIZE) {
+    LogLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n");
+    return LineStep::Overflow;
+  }
+  if (len > 0) {
+    std::memcpy(b.buff + b.writePos, text, len);
+    NoteLineText(b.count);
+  }
+  b.buff[b.writePos + len] = 0;
+  b.index[b.count] = b.writePos;
+  b.highest = b.count;
+  b.writePos += static_cast<unsigned>(len) + 1;
+  return b.count > b.fieldCount ? LineStep::Overflow : LineStep::Next;
+}
+
+// Reads the lines of one block into CltBuff; returns how the block ended. Most lines are
+// taken where they lie in the source's buffer, walked with the position in a local; the
+// lines this cannot take, and those near the end of the buffered bytes, go through
+// NextLine.
 BlockEnd ReadBlock(char* line) {
   BufferedSource& source = *g_pSource;
-  char* const buff = CltBuff;
-  uint32_t* const index = CltFieldIdx;
-  const unsigned fieldCount = g_pConverter->FieldCount();
-  unsigned count = g_lineCount;    // data lines so far
-  unsigned highest = g_highestIdx;  // index entries set
-  unsigned writePos = 1;
-  BlockEnd end = BlockEnd::EndOfFile;
-  const char* text;
-  size_t len;
-  while (NextLine(source, line, &text, &len)) {
-    if (len >= 4 && std::memcmp(text, "####", 4) == 0) {
-      end = BlockEnd::Separator;
-      break;
+  BlockState b{CltBuff, CltFieldIdx, g_pConverter->FieldCount(), g_lineCount, g_highestIdx, 1};
+  LineStep step = LineStep::Next;
+  for (;;) {
+    size_t available;
+    const unsigned char* window = source.Window(&available);
+    size_t used = 0;
+    while (step == LineStep::Next && available - used > MAX_LINE_CHARS + 8) {
+      size_t len, taken;
+      if (!BufferedSource::ScanPlainLine(window + used, MAX_LINE_CHARS, &len, &taken)) break;
+      const char* text = reinterpret_cast<const char*>(window + used);
+      used += taken;
+      step = TakeLine(text, len, b);
     }
-    if (len >= 2 && text[0] == '#' && (text[1] == '{' || text[1] == '[')) continue;
-    ++count;
-    while (len > 0 && *text == ' ') {
-      ++text;
-      --len;
-    }
-    if (writePos + len + 1 >= CLTBUFF_SIZE) {
-      LogLine("\n*** Warning *** CltBuff too small some data lost\n\n");
-      end = BlockEnd::Overflow;
-      break;
-    }
-    if (count >= CLT_FIELD_IDX_SIZE) {
-      LogLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n");
-      end = BlockEnd::Overflow;
-      break;
-    }
-    if (len > 0) {
-      std::memcpy(buff + writePos, text, len);
-      NoteLineText(count);
-    }
-    buff[writePos + len] = 0;
-    index[count] = writePos;
-    highest = count;
-    writePos += static_cast<unsigned>(len) + 1;
-    if (count > fieldCount) {
-      end = BlockEnd::Overflow;
-      break;
-    }
+    source.Consume(used);
+    if (step != LineStep::Next) break;
+    const char* text;
+    size_t len;
+    if (!NextLine(source, line, &text, &len)) break;
+    step = TakeLine(text, len, b);
+    if (step != LineStep::Next) break;
   }
-  g_lineCount = count;
-  g_highestIdx = highest;
-  return end;
+  g_lineCount = b.count;
+  g_highestIdx = b.highest;
+  switch (step) {
+    case LineStep::Separator:
+      return BlockEnd::Separator;
+    case LineStep::Overflow:
+      return BlockEnd::Overflow;
+    case LineStep::Next:
+      break;
+  }
+  return BlockEnd::EndOfFile;
 }
 
 }  // namespace
@@ -181,13 +212,15 @@ int LoadClient() {
   if (g_pConverter == nullptr || CltBuff == nullptr) FatalExit(1, "XP Failure in LoadClient\n");
   char line[LINE_BUFF_SIZE];
   for (;;) {
-    ClearFieldIndex();
+    unsigned stale = g_highestIdx;
+    g_highestIdx = 0;
     ResetTextBits();
     ResetScratchRing();
     CltBuff[0] = 0;
     g_lineCount = 0;
     ++g_clientOrdinal;
     BlockEnd end = ReadBlock(line);
+    ClearStaleFieldIndex(stale);
     if (end == BlockEnd::Overflow) DiscardRestOfBlock(line);
     if (g_lineCount > 0) break;
     // An empty block (a separator after a separator or after the header) is no client;

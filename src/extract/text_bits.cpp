@@ -16,6 +16,7 @@ unsigned g_nWords = 0;             // words of each bit set
 unsigned g_nFields = 0;            // fields covered: 0 to g_nFields - 1
 unsigned* g_pPositionField = nullptr;  // field of each 1-based line position, 0 for none
 unsigned g_nPositions = 0;         // entries of g_pPositionField
+const XferProg* g_pMarked = nullptr;  // the converter whose marks g_pRuleBits holds
 
 void SetBit(uint64_t* bits, unsigned field) { bits[field / 64] |= uint64_t{1} << (field % 64); }
 
@@ -36,6 +37,7 @@ bool PrepareTextBits(const XferProg& conv) {
   g_nWords = words;
   g_nFields = fields;
   g_nPositions = positions;
+  g_pMarked = &conv;
   for (unsigned f = 1; f < fields; ++f) {
     // A field listed twice has only its later position; the earlier one carries no field.
     unsigned position = conv.FieldPosition(f);
@@ -65,9 +67,38 @@ void FreeTextBits() {
   g_nWords = 0;
   g_nFields = 0;
   g_nPositions = 0;
+  g_pMarked = nullptr;
 }
 
 bool FieldMayHaveText(unsigned fieldNum) {
   if (g_pBits == nullptr || fieldNum >= g_nFields) return true;
   return (g_pBits[fieldNum / 64] >> (fieldNum % 64)) & 1;
+}
+
+bool ConverterKeepsText(const XferProg& conv, int fieldNum) {
+  if (&conv != g_pMarked || fieldNum <= 0 || static_cast<unsigned>(fieldNum) >= g_nFields)
+    return conv.KeepsFieldText(fieldNum);
+  unsigned field = static_cast<unsigned>(fieldNum);
+  return ((g_pRuleBits[field / 64] >> (field % 64)) & 1) == 0;
+}
+
+unsigned ListFieldsMayHaveText(unsigned from, unsigned end, unsigned* out) {
+  unsigned n = 0;
+  // The bits cover fields from up to covered; none when there are no bits or from is past them.
+  unsigned covered = g_pBits == nullptr ? from : (end < g_nFields ? end : g_nFields);
+  if (covered < from) covered = from;
+  // A word of bits at a time, each set bit taken in turn.
+  for (unsigned base = from / 64 * 64; from < covered && base < covered; base += 64) {
+    uint64_t word = g_pBits[base / 64];
+    if (base < from) word &= ~uint64_t{0} << (from - base);
+    while (word != 0) {
+      unsigned field = base + static_cast<unsigned>(__builtin_ctzll(word));
+      if (field >= covered) break;
+      out[n++] = field;
+      word &= word - 1;
+    }
+  }
+  // Without bits, and past them, every field may have text.
+  for (unsigned field = covered; field < end; ++field) out[n++] = field;
+  return n;
 }

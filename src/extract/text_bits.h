@@ -20,4 +20,13 @@ void FreeTextBits();
 // and GetField of it give the empty text. True when unsure (no bits, a field outside them).
 bool FieldMayHaveText(unsigned fieldNum);
 
+// Every field from `from` up to (not including) `end` that FieldMayHaveText, in order,
+// into out (room for end - from fields); returns how many. A run of fields read in turn
+// so passes over the empty ones a word of bits at a time.
+unsigned ListFieldsMayHaveText(unsigned from, unsigned end, unsigned* out);
+
+// conv.KeepsFieldText(fieldNum), answered from the marks when they were made for conv:
+// every field read with text asks it, and the marks hold the same answer without a call.
+bool ConverterKeepsText(const XferProg& conv, int fieldNum);
+
 #endif  // EXTRACT_TEXT_BITS_H

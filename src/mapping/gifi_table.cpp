@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "extract/field_text.h"
+#include "extract/text_bits.h"
 #include "extract/fields.h"
 #include "mapping/gifi.h"
 
@@ -43,16 +44,21 @@ bool GifiTable::LoadGifi() {
   m_pEntries = static_cast<GifiEntry*>(m_pAlloc(GIFI_CODE_COUNT, sizeof(GifiEntry)));
   if (m_pEntries == nullptr) return false;
   m_nCount = GIFI_CODE_COUNT;
-  char text[FIELD_BUF_SIZE];
   for (int p = 0; p < m_nCount; ++p) {
-    GifiEntry& entry = m_pEntries[p];
-    entry.code = GifiCodeAt(p);
-    entry.field = GIFI_FIRST_FIELD + p;
+    m_pEntries[p].code = GifiCodeAt(p);
+    m_pEntries[p].field = GIFI_FIRST_FIELD + p;
+  }
+  // Only the fields that may have text are read: most of a client's codes are empty.
+  char text[FIELD_BUF_SIZE];
+  const unsigned first = GIFI_FIRST_FIELD;
+  unsigned fields[GIFI_CODE_COUNT];
+  unsigned listed = ListFieldsMayHaveText(first, first + static_cast<unsigned>(m_nCount), fields);
+  for (unsigned i = 0; i < listed; ++i) {
+    GifiEntry& entry = m_pEntries[fields[i] - first];
     if (!ReadGiven(entry.field, text)) continue;
     entry.present = 1;
-    RemoveCommas(text);
     // Whole dollars: the reading stops at a decimal point.
-    entry.amount = static_cast<int32_t>(TextToLong(text));
+    entry.amount = static_cast<int32_t>(TextToLongWithoutCommas(text));
   }
   for (const OtherLineBlock& block : kOtherLineBlocks)
     ApplyOtherLines(block.firstCodeField, block.firstAmountField, block.lines);

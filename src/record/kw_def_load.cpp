@@ -27,6 +27,7 @@ KwDefTable::KwDefTable(SysFileIn& file)
       for (unsigned i = 0; i < count; i++) m_pEntries[i] = DecodeKwDef(raw + i * KWDEF_ENTRY_SIZE);
       m_nCount = static_cast<uint16_t>(count);
       BuildIndex();
+      ListGroupKeywords();
     }
   }
   std::free(raw);

@@ -1,11 +1,13 @@
 // KwDefTable: the lookup by keyword and the group-keyword walk.
 #include "record/kw_def_table.h"
 
+#include <cstddef>
 #include <new>
 
 KwDefTable::~KwDefTable() {
   delete[] m_pEntries;
   delete[] m_pIndex;
+  delete[] m_pGroupKws;
 }
 
 int KwDefTable::SearchIndex(int keyword) const {
@@ -32,6 +34,15 @@ void KwDefTable::BuildIndex() {
     int index = SearchIndex(keyword);
     m_pIndex[keyword] = index < 0 ? INDEX_ABSENT : static_cast<uint16_t>(index);
   }
+}
+
+void KwDefTable::ListGroupKeywords() {
+  int count = CountGroupKw();
+  if (count == 0) return;
+  m_pGroupKws = new (std::nothrow) int[static_cast<size_t>(count)];
+  if (m_pGroupKws == nullptr) return;
+  for (unsigned i = 0; i < m_nCount; i++)
+    if (IsGroupKw(m_pEntries[i])) m_pGroupKws[m_nGroupKws++] = m_pEntries[i].keyword;
 }
 
 bool KwDefTable::LookupKwDef(int keyword, KwDef* out) const {

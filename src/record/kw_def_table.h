@@ -36,6 +36,13 @@ class KwDefTable {
   bool FirstGroupKw(int* keyword);
   bool NextGroupKw(int* keyword);
   int CountGroupKw() const;
+  // The group keywords in table order, listed once when the table is read, since every
+  // store of the transfer starts from them: *count of them, or null (count 0) when there
+  // are none or the list could not be made, and the walk above answers.
+  const int* GroupKeywords(unsigned* count) const {
+    *count = m_nGroupKws;
+    return m_pGroupKws;
+  }
 
   unsigned Count() const { return m_nCount; }
   const KwDef* Entry(unsigned index) const;  // null beyond the table
@@ -47,12 +54,15 @@ class KwDefTable {
   bool ScanGroupKw(int* keyword);  // from m_nWalk on
   int SearchIndex(int keyword) const;  // FindKw's binary search alone: index or -1
   void BuildIndex();
+  void ListGroupKeywords();  // m_pGroupKws and m_nGroupKws from the entries
 
   // Entry index by keyword number 0 .. KEYWORD_INDEX_SIZE - 1, INDEX_ABSENT when absent;
   // null when the table is empty or the index could not be made (the search answers then).
   static constexpr int KEYWORD_INDEX_SIZE = 32768;
   static constexpr uint16_t INDEX_ABSENT = 0xFFFF;  // above any index of 65535 entries
   uint16_t* m_pIndex = nullptr;
+  int* m_pGroupKws = nullptr;  // the group keywords in table order (owned), or null
+  unsigned m_nGroupKws = 0;    // entries of m_pGroupKws
 
   KwDef* m_pEntries;  // the definitions, ascending by keyword (owned)
   uint16_t m_nCount;  // entries in m_pEntries

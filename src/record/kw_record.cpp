@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr unsigned kRecordInitial = 500;  // Accum sizes of a client's record
+constexpr unsigned kRecordInitial = 4096;  // Accum sizes of a client's record
 constexpr unsigned kRecordGrowth = 500;
-constexpr unsigned kGroupInitial = 100;   // Accum sizes of one instance's entries
+constexpr unsigned kGroupInitial = 1024;  // Accum sizes of one instance's entries
 constexpr unsigned kGroupGrowth = 100;
 
 // Groups written even with no entries, whatever their header says.
@@ -53,12 +53,25 @@ bool IsKeptEmpty(int group) {
   return false;
 }
 
-// Appends u16 keyword, text1, [' ' text2 when not empty], NUL as one piece.
-bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) {
-  unsigned char item[KWREC_KEYWORD_SIZE + 2 * KWREC_TEXT_SIZE + 2];
+// Appends n bytes, copied here when they fit the room left: only growing the buffer needs
+// the call into the host's library.
+bool AppendBytes(Accum& out, const void* data, unsigned n) {
+  if (out.m_pData != nullptr && n <= out.m_nSize - out.m_nLen) {
+    std::memcpy(out.m_pData + out.m_nLen, data, n);
+    out.m_nLen += n;
+    return true;
+  }
+  return out.AddData(data, n);
+}
+
+// The longest entry: keyword, two cut texts, the blank between them and the NUL.
+constexpr unsigned kEntryMax = KWREC_KEYWORD_SIZE + 2 * (KWREC_TEXT_SIZE - 1) + 2;
+
+// Writes u16 keyword, text1, [' ' text2 when not empty], NUL at item; returns the length.
+// Each text is cut to KWREC_TEXT_SIZE - 1 characters. Copied byte by byte: the texts are
+// a few characters long, shorter than a call to measure them.
+unsigned PutEntry(unsigned char* item, int keyword, const char* text1, const char* text2) {
   PutU16(item, static_cast<uint16_t>(keyword));
-  // Each text is cut to KWREC_TEXT_SIZE - 1 characters. Copied byte by byte: the texts are
-  // a few characters long, shorter than a call to measure them.
   unsigned len = KWREC_KEYWORD_SIZE;
   for (unsigned n = 0; n < KWREC_TEXT_SIZE - 1 && text1[n] != '\0'; ++n)
     item[len++] = static_cast<unsigned char>(text1[n]);
@@ -68,8 +81,20 @@ bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) 
       item[len++] = static_cast<unsigned char>(text2[n]);
   }
   item[len++] = '\0';
-  // Most entries fit in the room left: copied here, without the call into the host's
-  // library that growing the buffer needs.
+  return len;
+}
+
+// Appends u16 keyword, text1, [' ' text2 when not empty], NUL as one piece.
+bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) {
+  // Most entries are written straight into the room left, which holds any entry: without
+  // a copy through a local buffer, and without the call into the host's library that
+  // growing the buffer needs.
+  if (out.m_pData != nullptr && out.m_nSize - out.m_nLen >= kEntryMax) {
+    out.m_nLen += PutEntry(out.m_pData + out.m_nLen, keyword, text1, text2);
+    return true;
+  }
+  unsigned char item[kEntryMax];
+  unsigned len = PutEntry(item, keyword, text1, text2);
   if (out.m_pData != nullptr && len <= out.m_nSize - out.m_nLen) {
     std::memcpy(out.m_pData + out.m_nLen, item, len);
     out.m_nLen += len;
@@ -78,10 +103,38 @@ bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) 
   return out.AddData(item, len);
 }
 
+// AppendEntry of texts whose lengths their formatting gave, each in a buffer of
+// KWREC_TEXT_SIZE bytes (text2 may be null for none). With room for two whole buffers
+// each text is copied as its whole buffer, a copy of fixed size with no scan for its end;
+// the bytes past the entry are not part of it and are written over by the next one.
+bool AppendSized(Accum& out, int keyword, const char* text1, unsigned len1, const char* text2,
+                 unsigned len2) {
+  constexpr unsigned kWholeBuffers = KWREC_KEYWORD_SIZE + 2 * KWREC_TEXT_SIZE + 2;
+  if (out.m_pData == nullptr || out.m_nSize - out.m_nLen < kWholeBuffers)
+    return AppendEntry(out, keyword, text1, len2 > 0 ? text2 : "");
+  unsigned char* item = out.m_pData + out.m_nLen;
+  PutU16(item, static_cast<uint16_t>(keyword));
+  unsigned len = KWREC_KEYWORD_SIZE;
+  std::memcpy(item + len, text1, KWREC_TEXT_SIZE);
+  len += len1;
+  if (len2 > 0) {
+    item[len++] = ' ';
+    std::memcpy(item + len, text2, KWREC_TEXT_SIZE);
+    len += len2;
+  }
+  item[len++] = '\0';
+  out.m_nLen += len;
+  return true;
+}
+
+bool AppendTexts(Accum& out, int keyword, const CellTexts& texts) {
+  return AppendSized(out, keyword, texts.text1, texts.len1, texts.text2, texts.len2);
+}
+
 bool AppendNumberEntry(Accum& out, int keyword, int number) {
   char text[KWREC_TEXT_SIZE];
-  DecimalText(number, text, sizeof text, "");
-  return AppendEntry(out, keyword, text, "");
+  unsigned len = DecimalText(number, text, sizeof text, "");
+  return AppendSized(out, keyword, text, len, nullptr, 0);
 }
 
 void SetHeader(GroupBuf& g, const CellTexts& texts) {
@@ -149,7 +202,7 @@ bool Writer::WriteVariants(Column* column, const KwDef* def, const CellTexts& ce
     CellTexts texts{};
     if (def != nullptr) FormatValues(m_store, *def, value1, value2, &texts);
     if ((amounts || std::atof(texts.text1) != base) &&
-        !AppendEntry(g.entries, KWREC_JUR_BASE + jur, texts.text1, ""))
+        !AppendSized(g.entries, KWREC_JUR_BASE + jur, texts.text1, texts.len1, nullptr, 0))
       return false;
   }
   return true;
@@ -172,13 +225,13 @@ bool Writer::WriteCells(Column* column, GroupBuf& g, bool nested) {
     bool usable = UsableDef(key, g, &def);
     // A zero amount is left out, before its texts are made: most cells of a client are.
     if (usable && KindOfType(def.type1) == ValueKind::kAmount && value1 == 0 && !variants) continue;
-    CellTexts texts;  // only read up to their ends, so clearing the first bytes is enough
+    CellTexts texts;  // only read up to their lengths, so clearing the first bytes is enough
     texts.text1[0] = '\0';
     texts.text2[0] = '\0';
     if (usable) FormatValues(m_store, def, value1, value2, &texts);
     if (!nested && g.groupSet && key == g.group)
       SetHeader(g, texts);
-    else if (!AppendEntry(g.entries, key, texts.text1, texts.text2))
+    else if (!AppendTexts(g.entries, key, texts))
       return false;
 
     if (variants) {
@@ -213,12 +266,12 @@ bool Writer::Emit(const GroupBuf& g, Accum& record) {
     if (!AppendNumberEntry(record, KWREC_GROUP_BEGIN, group)) return false;
     if (g.hasHeader && !AppendEntry(record, group, g.header, "")) return false;
   }
-  if (hasEntries && !record.AddData(g.entries.m_pData, g.entries.m_nLen)) return false;
+  if (hasEntries && !AppendBytes(record, g.entries.m_pData, g.entries.m_nLen)) return false;
   if (group > 0) {
     unsigned char end[KWREC_KEYWORD_SIZE + 1];
     PutU16(end, KWREC_GROUP_END);
     end[KWREC_KEYWORD_SIZE] = '\0';
-    if (!record.AddData(end, sizeof end)) return false;
+    if (!AppendBytes(record, end, sizeof end)) return false;
   }
   return true;
 }

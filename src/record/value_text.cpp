@@ -40,28 +40,20 @@ bool IsPlainNumber(unsigned subtype) {
 }
 
 // text cut to max characters and to the size of out, as "%s" into snprintf of that size.
-void CopyCut(const char* text, unsigned max, char* out, unsigned size) {
-  if (size == 0) return;
+// Returns the length.
+unsigned CopyCut(const char* text, unsigned max, char* out, unsigned size) {
+  if (size == 0) return 0;
   unsigned limit = size < max + 1 ? size - 1 : max;
   size_t len = strnlen(text, limit);
   std::memcpy(out, text, len);
   out[len] = '\0';
+  return static_cast<unsigned>(len);
 }
 
-void Digits(int value, char* out, unsigned size) { DecimalText(value, out, size, ""); }
+unsigned Digits(int value, char* out, unsigned size) { return DecimalText(value, out, size, ""); }
 
-// Decimal digits of n (1 for 0).
-unsigned DigitCount(unsigned n) {
-  unsigned count = 1;
-  while (n >= 10000) {
-    n /= 10000;
-    count += 4;
-  }
-  if (n >= 1000) return count + 3;
-  if (n >= 100) return count + 2;
-  if (n >= 10) return count + 1;
-  return count;
-}
+// The length of a text the rarer formats wrote (codes with names, floats).
+unsigned LengthOf(const char* text) { return static_cast<unsigned>(std::strlen(text)); }
 
 }  // namespace
 
@@ -73,14 +65,13 @@ unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  unsigned count = (value < 0 ? 1 : 0) + DigitCount(magnitude);
-  // Written in place when the number, a one-character suffix (an amount's "^") and the
-  // end fit, as they nearly always do; through a buffer and cut otherwise.
-  bool inPlace = count + 2 <= size && (suffix[0] == '\0' || suffix[1] == '\0');
-  char digits[12];
-  char* end = inPlace ? out + count : digits + sizeof digits;
+  // The digits end in the middle of digits[], so that the 16 bytes from the first one
+  // (at most 11 characters and what follows) can be copied as one piece.
+  constexpr unsigned kChunk = 16;
+  char digits[2 * kChunk] = {};
+  char* const end = digits + kChunk;
   char* first = end;  // the digits are written backwards, ending at end
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
   while (magnitude >= 100) {
     unsigned pair = magnitude % 100;
     magnitude /= 100;
@@ -94,7 +85,11 @@ unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
     *--first = static_cast<char>('0' + magnitude);
   }
   if (value < 0) *--first = '-';
-  if (inPlace) {
+  unsigned count = static_cast<unsigned>(end - first);
+  // An out of 16 bytes or more holds the number, a one-character suffix (an amount's
+  // "^") and the end, as it nearly always is: the piece is copied and then ended.
+  if (size >= kChunk && (suffix[0] == '\0' || suffix[1] == '\0')) {
+    std::memcpy(out, first, kChunk);
     out[count] = suffix[0];
     if (suffix[0] == '\0') return count;
     out[count + 1] = '\0';
@@ -178,45 +173,53 @@ void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value
                   CellTexts* out) {
   out->text1[0] = '\0';
   out->text2[0] = '\0';
-  bool plain = IsPlainNumber(def.subtype);
+  out->len1 = 0;
+  out->len2 = 0;
+  // Only code values ask whether the subtype writes them as plain numbers.
   ValueKind kind1 = KindOf(def.type1);
   switch (kind1) {
     case ValueKind::kText:  // the cell's text is always held in value 2
-      CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text1, sizeof out->text1);
+      out->len1 = CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text1, sizeof out->text1);
       break;
     case ValueKind::kCode:
-      if (plain)
-        Digits(value1, out->text1, sizeof out->text1);
-      else
+      if (IsPlainNumber(def.subtype)) {
+        out->len1 = Digits(value1, out->text1, sizeof out->text1);
+      } else {
         CodeText(store, value1, out->text1, sizeof out->text1);
+        out->len1 = LengthOf(out->text1);
+      }
       break;
     case ValueKind::kAmount:
-      DecimalText(value1, out->text1, sizeof out->text1, "^");
+      out->len1 = DecimalText(value1, out->text1, sizeof out->text1, "^");
       break;
     case ValueKind::kFloat:
       FloatText(value1, out->text1, sizeof out->text1);
+      out->len1 = LengthOf(out->text1);
       break;
     case ValueKind::kNumber:
-      Digits(value1, out->text1, sizeof out->text1);
+      out->len1 = Digits(value1, out->text1, sizeof out->text1);
       break;
     case ValueKind::kNone:
       break;
   }
   switch (KindOf(def.type2)) {
     case ValueKind::kText:
-      CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text2, sizeof out->text2);
+      out->len2 = CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text2, sizeof out->text2);
       break;
     case ValueKind::kCode:
       // With the text in value 2, the code is in value 1.
-      if (kind1 == ValueKind::kText)
+      if (kind1 == ValueKind::kText) {
         CodeText(store, value1, out->text2, sizeof out->text2);
-      else if (plain)
-        Digits(value2, out->text2, sizeof out->text2);
-      else
+        out->len2 = LengthOf(out->text2);
+      } else if (IsPlainNumber(def.subtype)) {
+        out->len2 = Digits(value2, out->text2, sizeof out->text2);
+      } else {
         CodeText(store, value2, out->text2, sizeof out->text2);
+        out->len2 = LengthOf(out->text2);
+      }
       break;
     case ValueKind::kNumber:
-      Digits(value2, out->text2, sizeof out->text2);
+      out->len2 = Digits(value2, out->text2, sizeof out->text2);
       break;
     case ValueKind::kAmount:
     case ValueKind::kFloat:

@@ -15,9 +15,12 @@ ValueKind KindOfType(int type);  // kNone for 0, 3, 12, 13 and types above 14
 struct CellTexts {
   char text1[KWREC_TEXT_SIZE];  // from value 1 by the value-1 type
   char text2[KWREC_TEXT_SIZE];  // from value 2 by the value-2 type
+  unsigned len1 = 0;            // characters of text1 before its NUL
+  unsigned len2 = 0;            // characters of text2 before its NUL
 };
 
-// Both texts of a value pair; texts of the store are read through its text references.
+// Both texts of a value pair with their lengths; texts of the store are read through its
+// text references.
 void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value2,
                   CellTexts* out);
 

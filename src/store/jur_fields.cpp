@@ -8,6 +8,7 @@
 #include "extract/field_text.h"
 #include "extract/fields.h"
 #include "extract/loader.h"
+#include "extract/text_bits.h"
 #include "extract/xferprog.h"
 #include "store/column.h"
 #include "util/log.h"
@@ -85,6 +86,17 @@ JurFields::Row* JurFields::FindRow(int key) const {
   // Rows live as long as the set and their keys change only in SetPairs, which forgets
   // the row found last; until then that row is still the first of its key.
   if (m_pLastRow != nullptr && m_pLastRow->fields[0] == key) return m_pLastRow;
+  // Without these, setting a table's rows and then storing them one by one would walk
+  // the rows from the first for every row.
+  if (!MayHaveKey(key)) return nullptr;
+  if (m_bAscending && (m_pRowsTail == nullptr || key > m_pRowsTail->fields[0])) return nullptr;
+  if (m_bUniqueKeys) {
+    Row* after = m_pLastRow != nullptr ? m_pLastRow->next : nullptr;
+    if (after != nullptr && after->fields[0] == key) {
+      m_pLastRow = after;
+      return after;
+    }
+  }
   for (Row* row = m_pRows; row != nullptr; row = row->next) {
     if (row->fields[0] == key) {
       m_pLastRow = row;
@@ -106,6 +118,8 @@ void JurFields::SetPairs(int key, std::span<const int> list) {
     row = NewRow();
     row->fields = reinterpret_cast<int32_t*>(row + 1);
     row->fields[0] = key;
+    NoteKey(key);
+    if (m_pRowsTail != nullptr && key <= m_pRowsTail->fields[0]) m_bAscending = false;
     if (m_pRowsTail != nullptr)
       m_pRowsTail->next = row;
     else
@@ -124,6 +138,11 @@ void JurFields::SetPairs(int key, std::span<const int> list) {
     int field = at(2 * pair + 1);
     if (field != 0) row->fields[JurVals::Set(at(2 * pair))] = field;
     if (at(2 * pair + 2) == 0) break;
+  }
+  if (row->fields[0] != key) {  // a base pair gave the row another key
+    NoteKey(row->fields[0]);
+    m_bAscending = false;
+    m_bUniqueKeys = false;
   }
   m_pLastRow = nullptr;  // a base pair may have given a row another key
 }
@@ -160,10 +179,11 @@ bool JurFields::ValueOfField(int key, int jur, int field, long* value) {
   if (field == kFieldNotFound) field = FieldFor(key, jur);
   if (field == 0) return false;
   char text[FIELD_BUF_SIZE];
-  bool has = GetField(field, text);
-  RemoveCommas(text);
-  *value = TextToLong(text);
-  return has;
+  // A field without data reads as the empty text, whose value is the 0 already set: most
+  // fields of a row are empty.
+  if (!GetField(field, text)) return false;
+  *value = TextToLongWithoutCommas(text);
+  return true;
 }
 
 int JurFields::GetFirst(int key, int* jur) {
@@ -232,8 +252,32 @@ struct KeptAmounts {
 
 }  // namespace
 
+bool JurFields::StoresNothing(int key) {
+  // Most rows of a client are empty: a row without override, whose base is the base
+  // jurisdiction and each of whose fields the walk reads has no text, has only amounts
+  // of 0, and such a row is not stored. A field that may have text is left to the reads.
+  if (key == 0 || Code(0) != 0 || FindOverride(key) != nullptr) return false;
+  Row* row = FindRow(key);
+  if (row == nullptr) return false;
+  // The walk reads each position's jurisdiction's field and ends after the last
+  // position, or after a position without a field.
+  auto empty = [](int field) { return field > 0 && !FieldMayHaveText(static_cast<unsigned>(field)); };
+  if (!empty(row->fields[0])) return false;
+  unsigned position = 1;
+  while (position < Count()) {
+    int field = row->fields[position];
+    ++position;
+    if (field == 0) break;
+    int read = row->fields[JurVals::Set(Code(position - 1))];
+    if (read != 0 && !empty(read)) return false;
+  }
+  m_pWalkRow = row;
+  m_nWalkPos = static_cast<int>(position);
+  return true;
+}
+
 void JurFields::AddToColumn(Column* column, int keyword, int key, int number2) {
-  if (column == nullptr) return;
+  if (column == nullptr || StoresNothing(key)) return;
   KeptAmounts kept;
   unsigned position = 0;  // walk position of jur
   // FirstValue and NextValue, with each position's amount read once.

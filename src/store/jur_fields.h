@@ -89,12 +89,33 @@ class JurFields : public JurVals {
   static constexpr int kFieldNotFound = -1;
   bool ValueOfField(int key, int jur, int field, long* value);
   Override* FindOverride(int key) const;
+  // True when AddToColumn of key would store nothing and log nothing, told without reading
+  // any field; the walk is then left where AddToColumn's own walk leaves it.
+  bool StoresNothing(int key);
 
   int m_nWalkPos = 0;           // next position GetNext returns
   Row* m_pWalkRow = nullptr;    // row of the last GetFirst
   Row* m_pRows = nullptr;       // rows in the order first defined
   Row* m_pRowsTail = nullptr;   // last row of m_pRows, where a new row is linked
   mutable Row* m_pLastRow = nullptr;  // row FindRow found last: its key is asked for in runs
+  // Every row's key is above those of the rows before it, as when a table's rows are set
+  // in the order of their fields: then a key above the last row's has no row.
+  bool m_bAscending = true;
+  // No base pair has renamed a row, so each key has one row at most (SetPairs makes a row
+  // only for a key without one): the row after the one found last, when it has the key
+  // asked for, is its row. Rows are mostly asked for in the order they were set.
+  bool m_bUniqueKeys = true;
+  // A bit for each key any row was given (key mod 256): a key whose bit is clear has no row.
+  static constexpr unsigned kKeyMaskWords = 4;
+  uint64_t m_keyMask[kKeyMaskWords] = {};
+  void NoteKey(int key) {
+    unsigned bit = static_cast<unsigned>(key) % (64 * kKeyMaskWords);
+    m_keyMask[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
+  bool MayHaveKey(int key) const {
+    unsigned bit = static_cast<unsigned>(key) % (64 * kKeyMaskWords);
+    return (m_keyMask[bit / 64] >> (bit % 64)) & 1;
+  }
   Override* m_pOverrides = nullptr;  // overrides in the order first made
   // Room for the first rows, so that a mapping step's set of a few dozen rows costs no
   // allocation; rows beyond it are allocated one by one.

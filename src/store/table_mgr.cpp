@@ -26,14 +26,23 @@ TableMgr::TableMgr(KwDefTable& defs)
       m_pKeywords(nullptr),
       m_nKeywords(0),
       m_nWalk(-1) {
-  int capacity = defs.CountGroupKw();
+  // The table's own list of its group keywords when it has one (made once per transfer),
+  // else the walk over every definition.
+  unsigned listed = 0;
+  const int* groups = defs.GroupKeywords(&listed);
+  int capacity = groups != nullptr ? static_cast<int>(listed) : defs.CountGroupKw();
   m_pKeywords = new (std::nothrow) KeyWordEntry[capacity > 0 ? capacity : 1];
   if (m_pKeywords == nullptr)
     FatalExit(kStoreFatalStatus, "Error in allocing KeyWord table in TableMgr::TableMgr\n");
-  int keyword;
-  for (bool more = defs.FirstGroupKw(&keyword); more && m_nKeywords < capacity;
-       more = defs.NextGroupKw(&keyword))
-    m_pKeywords[m_nKeywords++] = KeyWordEntry{keyword, nullptr};
+  if (groups != nullptr) {
+    for (unsigned i = 0; i < listed; ++i) m_pKeywords[i] = KeyWordEntry{groups[i], nullptr};
+    m_nKeywords = capacity;
+  } else {
+    int keyword;
+    for (bool more = defs.FirstGroupKw(&keyword); more && m_nKeywords < capacity;
+         more = defs.NextGroupKw(&keyword))
+      m_pKeywords[m_nKeywords++] = KeyWordEntry{keyword, nullptr};
+  }
 
   m_pColumns = new (std::nothrow) FarObjMgr("Columns", sizeof(Column), COLUMNS_PER_PAGE, MAX_COLUMNS);
   m_pCells = new (std::nothrow) FarObjMgr("Cells", sizeof(Cell), CELLS_PER_PAGE, MAX_CELLS);

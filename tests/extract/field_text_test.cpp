@@ -100,6 +100,36 @@ TEST(CleanFieldText, TextOfEightyCharactersIsKeptWhole) {
   EXPECT_EQ(std::string(buf), text);
 }
 
+// A cleaned text cleaned again: RecleanFieldText gives what the whole cleaning would,
+// which changes only the placeholders left by dropping commas.
+TEST(RecleanFieldText, AgreesWithASecondCleaning) {
+  struct {
+    const char* raw;
+    const char* once;   // after the first cleaning
+    const char* twice;  // after the second
+  } cases[] = {
+      {"0,,,,", "0", ""},         {".,,,,", ".", ""},         {",,,,,", "", ""},
+      {"  1,234  ", "1234", "1234"}, {"(1234)", "-1234", "-1234"}, {"(1,234)", "(1,234)", "(1,234)"},
+      {"12,345.67", "12345.67", "12345.67"}, {"1234,56", "1234,56", "1234,56"},
+      {"0,000", "0000", "0000"},  {"-,,,,", "-", "-"},        {"()", "-", "-"},
+      {" nil ", "", ""},          {"_,,,,", "_,,,,", "_,,,,"}, {"Box 12", "Box 12", "Box 12"},
+      {"0,.,,", "0.", "0."},      {"0,0,,", "00", "00"},      {" . ", "", ""},
+  };
+  for (const auto& c : cases) {
+    char text[FIELD_BUF_SIZE];
+    std::strcpy(text, c.raw);
+    size_t len = CleanFieldTextOfLength(text, std::strlen(text));
+    EXPECT_STREQ(text, c.once) << c.raw;
+    len = RecleanFieldText(text, len);
+    EXPECT_STREQ(text, c.twice) << c.raw;
+    EXPECT_EQ(len, std::strlen(c.twice)) << c.raw;
+    char again[FIELD_BUF_SIZE];
+    std::strcpy(again, c.once);
+    CleanFieldTextOfLength(again, std::strlen(again));
+    EXPECT_STREQ(again, c.twice) << c.raw;
+  }
+}
+
 TEST(RemoveCommas, Cases) {
   const TextCase cases[] = {
       {"", ""},
@@ -171,6 +201,29 @@ TEST(TextToLong, Cases) {
       {"99999999999", 2147483647L},          {"-99999999999", -2147483648L},
   };
   for (const Case& c : cases) EXPECT_EQ(TextToLong(c.in), c.value) << "input '" << c.in << "'";
+}
+
+// Commas anywhere read as if removed first; the text itself is left as it is.
+TEST(TextToLongWithoutCommas, Cases) {
+  struct Case {
+    const char* in;
+    long value;
+  };
+  const Case cases[] = {
+      {"", 0},               {",", 0},               {"1,234", 1234},
+      {"-1,234,567", -1234567}, {",-5", -5},          {"-,5", -5},
+      {" , \t+,7", 7},       {"-, 5", 0},            {"+,-5", 0},
+      {"1,2 3", 12},         {"12,a9", 12},          {"1,234.56", 1234},
+      {"2,147,483,647", 2147483647L}, {"9,999,999,999,999", 2147483647L},
+      {"-2,147,483,649", -2147483648L}, {"(1,000)", 0}, {"abc", 0},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.in;
+    EXPECT_EQ(TextToLongWithoutCommas(text.c_str()), c.value) << "input '" << c.in << "'";
+    EXPECT_EQ(text, c.in);
+    RemoveCommas(text.data());
+    EXPECT_EQ(TextToLong(text.c_str()), c.value) << "input '" << c.in << "' without commas";
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "extract/fields.h"
 #include "extract/loader.h"
 #include "extract/scratch.h"
+#include "extract/xferprog.h"
 #include "support/field_file.h"
 #include "support/stdio_redirect.h"
 
@@ -102,6 +103,39 @@ TEST_F(FieldsTest, ValuesAreCleanedAndWrittenBack) {
   EXPECT_EQ(StoredTp2(1004), "");
   // The shortened texts left the following line alone.
   EXPECT_EQ(StoredTp2(1005), "next line");
+}
+
+// A field without conversion read twice: the first read cleans and writes back, the
+// second sees the stored result; a text that cleaning leaves as a placeholder reads empty.
+TEST_F(FieldsTest, KeptFieldsReadTheSameTwice) {
+  struct {
+    const char* line;
+    const char* first;   // the text of both reads
+    bool has;
+    const char* stored;  // the line after both reads
+  } cases[] = {
+      {"1,234", "1234", true, "1234"},
+      {"  7  ", "7", true, "7"},
+      {"(1234)", "-1234", true, "-1234"},
+      {"(1,234)", "(1,234)", true, "(1,234)"},
+      {"1,234,567.89", "1234567.89", true, "1234567.89"},
+      {".,,,,", "", false, ""},
+      {"0,,,,", "", false, ""},
+      {" ,,,,, ", "", false, ""},
+      {"0", "", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Open(CONV_TP2, {{{1000, c.line}}});
+    ASSERT_TRUE(CurrentConverter()->KeepsFieldText(1000));
+    for (int read = 1; read <= 2; ++read) {
+      char buf[FIELD_BUF_SIZE];
+      EXPECT_EQ(GetField(1000, buf), c.has) << "read " << read;
+      EXPECT_STREQ(buf, c.first) << "read " << read;
+    }
+    EXPECT_EQ(StoredTp2(1000), c.stored);
+    ReleaseLoader();
+  }
 }
 
 TEST_F(FieldsTest, NumericFormsIgnoreCommasAndStopAtTheFirstOtherCharacter) {

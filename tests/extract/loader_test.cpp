@@ -22,6 +22,14 @@ class Loader : public testing::Test {
   int Open(const std::string& bytes) { return XferLdr(WriteTempFile("x.txt", bytes).c_str()); }
 
   static std::string Line(unsigned position) { return ClientLineText(position); }
+
+  // Data lines per block of the TP2 format.
+  static unsigned CurrentConverterFieldCount() {
+    XferProg* conv = NewXferTP2();
+    unsigned count = conv->FieldCount();
+    delete conv;
+    return count;
+  }
 };
 
 TEST_F(Loader, HeaderSelectsConverterIgnoringCase) {
@@ -181,6 +189,74 @@ TEST_F(Loader, BinaryAndNulBytesStayInTheirLines) {
   EXPECT_EQ(Line(2), "\x01\x02\xff\xfe");
   EXPECT_EQ(Line(3), "");
   EXPECT_EQ(Line(4), "end");
+  EXPECT_EQ(LoadClient(), 0);
+}
+
+// A block of thousands of lines, longer than the loader reads at a time, with every kind
+// of line end and content at many offsets: lines taken where they lie in the read buffer
+// and those read byte by byte near its end must give the same texts.
+TEST_F(Loader, EveryLineKindInALongBlock) {
+  struct Kind {
+    std::string bytes;                  // the line with its end
+    std::vector<std::string> expected;  // the data lines it makes
+  };
+  const std::vector<Kind> kinds = {
+      {"plain\n", {"plain"}},
+      {"crlf\r\n", {"crlf"}},
+      {"lfcr\n\r", {"lfcr"}},
+      {"cr\r", {"cr"}},
+      {"\n", {""}},
+      {"\r\n", {""}},
+      {"a\r\r", {"a", ""}},
+      {"b\n\n", {"b", ""}},
+      {"  lead\n", {"lead"}},
+      {"sub\x1A" "end\n", {"sub>end"}},
+      {std::string("nul\0x\n", 6), {"nul"}},
+      {"1234567\n", {"1234567"}},
+      {"12345678\n", {"12345678"}},
+      {"123456789\n", {"123456789"}},
+      {"#[marker\n", {}},
+  };
+  // Long lines, fewer of them so that the block fits the client buffer; long marker
+  // lines, which take no room there, make the file longer than one read.
+  const std::vector<Kind> longKinds = {
+      {std::string(254, 'm') + "\n", {std::string(254, 'm')}},
+      {std::string(255, 'n') + "\r\n", {std::string(255, 'n')}},
+      {std::string(300, 'o') + "\n", {std::string(255, 'o')}},
+      {"#[" + std::string(400, 'k') + "\r\n", {}},
+  };
+  const unsigned fieldCount = CurrentConverterFieldCount();
+  std::string bytes = "#{TP2 V2024\n";
+  std::vector<std::string> expected;
+  for (size_t i = 0; expected.size() + 2 < fieldCount; ++i) {
+    // Each kind after every other one, at ever other offsets.
+    const Kind& kind = i % 9 == 8 ? longKinds[(i / 9) % longKinds.size()] : kinds[(i * 7) % kinds.size()];
+    bytes += kind.bytes;
+    expected.insert(expected.end(), kind.expected.begin(), kind.expected.end());
+  }
+  ASSERT_GT(bytes.size(), 70000u);  // more than one read of the buffer
+  bytes += "#####\nnext\n";
+  ASSERT_EQ(Open(bytes), 0);
+  ASSERT_EQ(LoadClient(), static_cast<int>(expected.size()));
+  for (size_t p = 0; p < expected.size(); ++p)
+    ASSERT_EQ(Line(static_cast<unsigned>(p + 1)), expected[p]) << "line " << p + 1;
+  ASSERT_EQ(LoadClient(), 1);
+  EXPECT_EQ(Line(1), "next");
+  EXPECT_EQ(LoadClient(), 0);
+}
+
+// A shorter block after a longer one leaves no line of the longer one behind, and a
+// longer one after it has all its own lines.
+TEST_F(Loader, LinesPastAShortBlockAreEmpty) {
+  ASSERT_EQ(Open("#{TP2 V2024\na1\na2\na3\na4\na5\n#####\nb1\nb2\n#####\n#####\nc1\nc2\nc3\nc4\n"), 0);
+  ASSERT_EQ(LoadClient(), 5);
+  EXPECT_EQ(Line(5), "a5");
+  ASSERT_EQ(LoadClient(), 2);
+  const char* second[] = {"", "b1", "b2", "", "", "", ""};
+  for (unsigned p = 1; p <= 6; ++p) EXPECT_EQ(Line(p), second[p]) << p;
+  ASSERT_EQ(LoadClient(), 4);  // after an empty block
+  const char* third[] = {"", "c1", "c2", "c3", "c4", "", ""};
+  for (unsigned p = 1; p <= 6; ++p) EXPECT_EQ(Line(p), third[p]) << p;
   EXPECT_EQ(LoadClient(), 0);
 }
 

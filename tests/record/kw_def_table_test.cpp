@@ -81,6 +81,19 @@ TEST(KwDefTable, GroupKeywordWalk) {
   EXPECT_EQ(keyword, 100);
 }
 
+// The list made when the table is read holds what the walk gives, in its order: the
+// keyword of group 0 (300) and the one heading its own group (100), not the member 101.
+TEST(KwDefTable, GroupKeywordListMatchesTheWalk) {
+  KwDefs defs(kThreeDefinitions);
+  unsigned count = 0;
+  const int* groups = defs.Table().GroupKeywords(&count);
+  ASSERT_NE(groups, nullptr);
+  EXPECT_EQ(std::vector<int>(groups, groups + count), (std::vector<int>{100, 300}));
+  KwDefs none(std::string{});
+  EXPECT_EQ(none.Table().GroupKeywords(&count), nullptr);
+  EXPECT_EQ(count, 0u);
+}
+
 TEST(KwDefTable, CountIsSixteenBits) {
   std::vector<KwDef> many;
   for (int k = 1; k <= 300; k++) many.push_back(Def(k, k % 2 == 0 ? k : 0, 7));

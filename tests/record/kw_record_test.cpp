@@ -249,6 +249,29 @@ TEST_F(Record, HeaderTextsAndTheirCut) {
                          Block(310, E(310, "2 two") + E(311, "6^")));
 }
 
+// An instance far longer than the room first reserved for it: entries near the end of
+// the room and after each growth keep every byte, whatever their lengths.
+TEST_F(Record, LongInstanceKeepsEveryEntry) {
+  Column* column = m_store.AddColumn(500, 1);
+  column->AddCellNumbers(500, 4, 0);
+  std::string inside = E(500, "4");
+  for (int i = 1; i <= 120; ++i) {
+    // Texts of 1 to 60 characters and amounts of 1 to 10 digits, in turn.
+    std::string text(static_cast<size_t>(1 + (i * 7) % 60), static_cast<char>('a' + i % 26));
+    int amount = i % 2 == 0 ? -i * 1000003 : i;
+    column->AddCell(502, 0, text.c_str());
+    column->AddCellNumbers(501, amount, 0);
+  }
+  // The store keeps equal keys in the order added, 501 before 502.
+  std::string amounts, texts;
+  for (int i = 1; i <= 120; ++i) {
+    int amount = i % 2 == 0 ? -i * 1000003 : i;
+    amounts += E(501, std::to_string(amount) + "^");
+    texts += E(502, std::string(static_cast<size_t>(1 + (i * 7) % 60), static_cast<char>('a' + i % 26)));
+  }
+  EXPECT_EQ(Bytes(), Block(500, inside + amounts + texts));
+}
+
 // ---- Drop rules ----
 
 TEST_F(Record, InstanceWithOnlyAHeader) {
@@ -458,9 +481,18 @@ TEST(KwRecordValues, DecimalText) {
                {-2147483647 - 1, "^", 16, "-2147483648^"},
                {12345, "^", 4, "123"},
                {-5, "^", 2, "-"},
-               {9, "^", 1, ""}};
+               {9, "^", 1, ""},
+               {10, "^", 16, "10^"},
+               {100, "", 16, "100"},
+               {-1000000000, "^", 16, "-1000000000^"},
+               {12345, "^", 15, "12345^"},
+               {123, "^", 5, "123^"},
+               {1234, "^", 5, "1234"},
+               {-7, "ab", 16, "-7ab"},
+               {-7, "ab", 4, "-7a"},
+               {99, "", 80, "99"}};
   for (const auto& c : cases) {
-    char out[16];
+    char out[80];
     unsigned len = DecimalText(c.value, out, c.size, c.suffix);
     EXPECT_STREQ(out, c.text) << c.value << " size " << c.size;
     EXPECT_EQ(len, std::string(c.text).size()) << c.value;

@@ -150,6 +150,29 @@ TEST_F(JurFieldsTest, FieldForAndGetValueFollowTheFlags) {
   EXPECT_EQ(value, 6);
 }
 
+// The amount of a field's text: empty and placeholder texts, and texts that clean to
+// nothing, are 0 without data; the others are read as whole numbers without commas.
+TEST_F(JurFieldsTest, GetValueOfEachKindOfText) {
+  struct {
+    const char* text;
+    bool has;
+    long value;
+  } cases[] = {{"", false, 0},      {"0", false, 0},      {"  ", false, 0},
+               {",,,,,", false, 0}, {"NIL", false, 0},    {"12", true, 12},
+               {"1,234", true, 1234}, {"(75)", true, -75}, {"12.99", true, 12},
+               {"abc", true, 0},    {"0.00", true, 0},    {"-3,000,000", true, -3000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Load(CONV_TP2, {{F_A, c.text}});
+    JurFields jf({0});
+    jf.Set(F_A, 0, 0, 0);
+    long value = -1;
+    EXPECT_EQ(jf.GetValue(F_A, 0, &value), c.has);
+    EXPECT_EQ(value, c.value);
+    ReleaseLoader();
+  }
+}
+
 TEST_F(JurFieldsTest, OverridesReplaceOnlyTheirJurisdiction) {
   Load(CONV_TP2, {{F_A, "5"}});
   JurFields jf({0, 2});
@@ -194,6 +217,60 @@ TEST_F(JurFieldsTest, ManyRowsAndLongListsKeepEveryField) {
       EXPECT_EQ(jf.FieldFor(key, 0), key) << key;  // the key is the base field
     }
   }
+}
+
+// Rows set in any order answer with their own fields, asked in any order; a key without
+// a row (below, between or above the others) has none; a base pair that renames a row
+// makes the first row of the new key the one that answers.
+TEST_F(JurFieldsTest, RowsAreFoundInAnyOrder) {
+  Load(CONV_TP2, {{F_A, "5"}}, {2});
+  const std::vector<int> orders[] = {{10, 20, 30}, {30, 20, 10}, {20, 10, 30}, {10, 30, 20}};
+  for (const std::vector<int>& order : orders) {
+    SCOPED_TRACE(::testing::PrintToString(order));
+    JurFields jf({0, 2});
+    for (int key : order) jf.Set(key, 2, key + 1, 0);
+    for (const std::vector<int>& asked : orders)
+      for (int key : asked) EXPECT_EQ(jf.FieldFor(key, 2), key + 1) << key;
+    // 266 and 286 share a bit of the key mask with 10 and 30.
+    for (int absent : {5, 15, 25, 35, 266, 286, -10}) EXPECT_EQ(jf.FieldFor(absent, 2), 0) << absent;
+    // Row 10 renamed 30: both rows now have key 30 and the first set answers.
+    jf.Set(10, 0, 30, 0);
+    EXPECT_EQ(jf.FieldFor(10, 2), 0);
+    EXPECT_EQ(jf.FieldFor(20, 2), 21);
+    bool tenFirst = order[0] == 10 || (order[1] == 10 && order[0] != 30);
+    EXPECT_EQ(jf.FieldFor(30, 2), tenFirst ? 11 : 31);
+    // A row set after the rename, below and above the others.
+    jf.Set(40, 2, 41, 0);
+    jf.Set(1, 2, 2, 0);
+    EXPECT_EQ(jf.FieldFor(20, 2), 21);
+    EXPECT_EQ(jf.FieldFor(40, 2), 41);
+    EXPECT_EQ(jf.FieldFor(1, 2), 2);
+    EXPECT_EQ(jf.FieldFor(45, 2), 0);
+  }
+}
+
+// Storing a row with no amounts adds nothing and leaves the walk where it ended: after
+// the last position, or after the first position without a field.
+TEST_F(JurFieldsTest, EmptyRowsStoreNothingAndEndTheWalk) {
+  Load(CONV_TP2, {{F_D, "7"}}, {2, 12});
+  JurFields jf({0, 2, 12});
+  jf.Set(F_A, 2, F_B, 12, F_C, 0);  // every field empty
+  jf.Set(F_B, 12, F_D, 0);          // no field at position 1: F_D is never read
+  Column* column = NewColumn();
+  int jur = -1;
+  jf.AddToColumn(column, KEY, F_A, 1);
+  EXPECT_EQ(column->cells, nullptr);
+  EXPECT_EQ(jf.GetNext(F_A, &jur), 0);
+  EXPECT_EQ(jur, 0);
+  jf.AddToColumn(column, KEY, F_B, 2);
+  EXPECT_EQ(column->cells, nullptr);
+  EXPECT_EQ(jf.GetNext(F_B, &jur), F_D);
+  EXPECT_EQ(jur, 12);
+  // With an override the row is stored from it.
+  jf.SetOverride(F_A, 2, 40);
+  jf.AddToColumn(column, KEY, F_A, 3);
+  ASSERT_NE(column->cells, nullptr);
+  EXPECT_EQ(JCells(column->cells), (Variants{{0, 0, 3}, {2, 40, 3}, {12, 0, 3}}));
 }
 
 TEST_F(JurFieldsTest, MessagesOfMisuse) {
