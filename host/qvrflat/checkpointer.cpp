@@ -164,6 +164,13 @@ bool StartCheckpointer(sqlite3* db, const char* path, bool syncFull) {
   return true;
 }
 
+void WaitForCheckpointPass() {
+  Checkpointer* c = g_pCheckpointer;
+  if (c == nullptr || c->owner != getpid() || !c->running) return;
+  std::unique_lock<std::mutex> lock(c->mutex);
+  c->idle.wait(lock, [c] { return !c->busy && !c->requested; });
+}
+
 void StopCheckpointer() {
   Checkpointer* c = g_pCheckpointer;
   if (c == nullptr) return;

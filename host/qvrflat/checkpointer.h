@@ -20,5 +20,9 @@ bool StartCheckpointer(sqlite3* db, const char* path, bool syncFull);
 // Ends the thread and closes its connection; the frames it has not copied are copied when
 // the main connection closes. Nothing when none runs.
 void StopCheckpointer();
+// Waits until the thread has no pass asked for or running, so that a process forked
+// next finds it holding none of SQLite's locks (a test forks a child that closes the
+// database). Nothing when no thread runs in this process.
+void WaitForCheckpointPass();
 
 #endif  // QVRFLAT_CHECKPOINTER_H

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "qvrflat/checkpointer.h"
 #include "qvrflat/qvrflat.h"
 #include "support/host_db.h"
 
@@ -79,7 +80,9 @@ TEST_F(CheckpointerTest, ForkedChildClosesWithoutItsParentsThread) {
   // Enough clients for the log to need copying, which starts the thread.
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(StoreClient(1000 + i, 3000));
   // The child has the connection but not the thread: closing must neither join nor wait,
-  // and the parent's database is left as it was.
+  // and the parent's database is left as it was. Forked while the thread copies, the
+  // child could find SQLite's memory lock taken for good, so the fork waits for the pass.
+  WaitForCheckpointPass();
   EXPECT_EXIT(
       {
         QvHost_Close();
