@@ -24,11 +24,12 @@ ObjMgr::ObjMgr(const char* className, bool clearFirst, const char* name, int obj
       m_nMaxObjs(maxObjs),
       m_nMaxPages(maxObjs > 0 && perPage > 0 ? (maxObjs - 1) / perPage + 1 : 1),
       m_nCurPage(0),
-      m_nUsedInPage(0),
       m_pszName(name),
       m_ppPages(nullptr),
       m_pszClass(className),
-      m_bClearFirst(clearFirst) {
+      m_bClearFirst(clearFirst),
+      m_pNext(nullptr),
+      m_pEnd(nullptr) {
   assert(objSize > 0 && perPage > 0 && maxObjs > 0);
   // Only slots 0 .. m_nCurPage are ever read, each written when its page is made, so the
   // table is not cleared: a store is made per client step and most of its slots stay unused.
@@ -38,6 +39,8 @@ ObjMgr::ObjMgr(const char* className, bool clearFirst, const char* name, int obj
     FatalExit(kPoolFatalStatus, "Malloc error in %s::GetNewObj %s Pagenumber=0\n", m_pszClass,
               m_pszName);
   m_ppPages[0] = NewPage(0);
+  m_pNext = m_ppPages[0];
+  m_pEnd = m_pNext + static_cast<size_t>(m_nPerPage) * static_cast<size_t>(m_nObjSize);
 }
 
 ObjMgr::~ObjMgr() {
@@ -55,19 +58,14 @@ unsigned char* ObjMgr::NewPage(int index) {
   return page;
 }
 
-void* ObjMgr::GetNewObj() {
-  if (m_nUsedInPage == m_nPerPage) {
-    int next = m_nCurPage + 1;
-    if (next >= m_nMaxPages)
-      FatalExit(kPoolFatalStatus, "Max pages of %d exceeded in %s object\n", m_nMaxPages,
-                m_pszName);
-    m_ppPages[next] = NewPage(next);
-    m_nCurPage = next;
-    m_nUsedInPage = 0;
-  }
-  unsigned char* obj = m_ppPages[m_nCurPage] + static_cast<size_t>(m_nUsedInPage) * m_nObjSize;
-  m_nUsedInPage++;
-  return obj;
+void ObjMgr::StartNextPage() {
+  int next = m_nCurPage + 1;
+  if (next >= m_nMaxPages)
+    FatalExit(kPoolFatalStatus, "Max pages of %d exceeded in %s object\n", m_nMaxPages, m_pszName);
+  m_ppPages[next] = NewPage(next);
+  m_nCurPage = next;
+  m_pNext = m_ppPages[next];
+  m_pEnd = m_pNext + static_cast<size_t>(m_nPerPage) * static_cast<size_t>(m_nObjSize);
 }
 
 void* ObjMgr::ObjAt(int n) const {
