@@ -54,7 +54,7 @@ void EmptyWhenCa(FieldConv& f) {
 // A fraction becomes a percentage with six decimals: 0.125 becomes 12.500000. A value
 // too large for a field is cut at FIELD_TEXT_MAX characters, the most a field can hold.
 void ScaleByHundred(FieldConv& f) {
-  double x = std::atof(f.text);
+  double x = TextToDouble(f.text);
   if (x == 0) {
     f.text[0] = 0;
     return;
@@ -95,7 +95,7 @@ void YesFlag(FieldConv& f) {
 
 // A rate of 0 is written out so that it is not taken for a missing rate.
 void ZeroRate(FieldConv& f) {
-  if (std::atof(f.text) == 0) SetText(f.text, "0.00");
+  if (TextToDouble(f.text) == 0) SetText(f.text, "0.00");
 }
 
 constexpr FieldRule kRules[] = {

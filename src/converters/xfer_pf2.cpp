@@ -114,7 +114,7 @@ void DashedNumber(FieldConv& f) {
 }
 
 void EmptyWhenZero(FieldConv& f) {
-  if (std::atof(f.text) == 0) f.text[0] = 0;
+  if (TextToDouble(f.text) == 0) f.text[0] = 0;
 }
 
 void CountryNumber(FieldConv& f) {

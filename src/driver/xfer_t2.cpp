@@ -9,6 +9,7 @@
 #include "driver/client_steps.h"
 #include "driver/fixed_record.h"
 #include "driver/progress.h"
+#include "driver/step_bytes.h"
 #include "driver/transfer_test.h"
 #include "extract/fields.h"
 #include "extract/loader.h"
@@ -79,6 +80,7 @@ extern "C" int Xfer_T2(int, const char* extractionPath, char* keywordFilePath, c
 
   FreeAccountTable();
   ReleaseLoader();
+  ReleaseStepStore();
   delete defs;
   delete keywordFile;
   SetFixedRecord(nullptr);

@@ -163,6 +163,42 @@ long TextToLong(const char* text) {
   return static_cast<long>(value);
 }
 
+namespace {
+// Exact powers of ten: every one up to 10^22 is a double without rounding.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kExactDigits = 15;  // a number of this many digits is below 2^53
+}  // namespace
+
+double TextToDouble(const char* text) {
+  // The texts read this way are mostly plain decimals such as "0.125": for those, the
+  // digits as a whole number divided by the power of ten of the decimals is the value
+  // strtod gives, since both operands are exact and the one division is rounded
+  // correctly. Anything else (blanks, exponents, more digits, trailing text) is left to
+  // strtod.
+  const char* p = text;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // digits after the point; -1 before it
+  for (;; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      if (++count > kExactDigits) return std::atof(text);
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (*p == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      break;
+    }
+  }
+  if (*p != '\0' || count == 0) return std::atof(text);
+  double value = static_cast<double>(digits);
+  if (decimals > 0) value /= kPowersOfTen[decimals];
+  return negative ? -value : value;
+}
+
 long TextToLongWithoutCommas(const char* text) {
   // TextToLong's reading, each of its steps passing over commas as if they were gone.
   const char* p = text;

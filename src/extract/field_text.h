@@ -39,6 +39,8 @@ char* ComplementPercent(char* text);
 // atol semantics (leading white space, optional sign, leading digits; 0 without
 // digits), held to the signed 32-bit range that amounts have.
 long TextToLong(const char* text);
+// std::atof's value of text: the same double, bit for bit, for every text.
+double TextToDouble(const char* text);
 // TextToLong of the text with every comma removed (RemoveCommas, then TextToLong), read
 // in one pass and without changing the text: the commas are passed over wherever they are.
 long TextToLongWithoutCommas(const char* text);

@@ -32,11 +32,13 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored, size_t* cleanedLen)
             static_cast<int>(CLT_FIELD_IDX_SIZE));
     return false;
   }
-  char* stored = FieldLineText(fieldNum);
+  uint8_t* lengthSlot;
+  char* stored = FieldLineAndLength(fieldNum, &lengthSlot);
   if (stored == nullptr || stored[0] == 0) return false;  // most lines are empty
 
   // Cutting the stored line (not only the copy) makes the message appear once per line.
-  size_t storedLen = strnlen(stored, FIELD_TEXT_MAX + 1);
+  size_t storedLen = *lengthSlot;
+  assert(storedLen == std::strlen(stored));
   if (storedLen > FIELD_TEXT_MAX) {
     LogLine("Data truncated in RawField\n");
     storedLen = FIELD_TEXT_MAX;
@@ -44,9 +46,10 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored, size_t* cleanedLen)
   }
   // Cleaned where it is stored, so that later reads find the cleaned text: cleaning never
   // lengthens a text, and it shortens every text it changes, so a text of the same length
-  // is as it was stored.
+  // is as it was stored. The loader's length follows the stored text.
   size_t len = CleanFieldTextOfLength(stored, storedLen);
   assert(len <= storedLen);
+  *lengthSlot = static_cast<uint8_t>(len);
   *cleanedLen = len;
   *asStored = len == storedLen;
   std::memcpy(buf, stored, len + 1);

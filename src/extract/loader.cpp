@@ -23,6 +23,11 @@ FILE* g_pFile = nullptr;               // the open extraction file
 BufferedSource* g_pSource = nullptr;   // reads g_pFile's blocks after the header
 char* CltBuff = nullptr;               // CLTBUFF_SIZE bytes; offset 0 holds an empty text
 uint32_t* CltFieldIdx = nullptr;       // CLT_FIELD_IDX_SIZE offsets into CltBuff; 0 = no line
+// CLT_FIELD_IDX_SIZE lengths of the texts CltFieldIdx designates (a line keeps at most
+// MAX_LINE_CHARS characters), so that a field read need not measure its text. Valid only
+// where the block set the index entry; an entry of 0 designates the empty text at offset 0.
+uint8_t* CltLineLen = nullptr;
+uint8_t g_emptyLen = 0;                // the length slot of a position without a line
 unsigned g_lineCount = 0;              // data lines of the current client
 unsigned g_highestIdx = 0;             // highest CltFieldIdx entry set since the last clear
 unsigned g_clientOrdinal = 0;          // position of the current client in the file
@@ -90,6 +95,7 @@ inline bool NextLine(BufferedSource& source, char* line, const char** text, size
 struct BlockState {
   char* buff;
   uint32_t* index;
+  uint8_t* lens;
   unsigned fieldCount;  // the converter's data lines per block
   unsigned count;       // data lines so far
   unsigned highest;     // index entries set
@@ -121,6 +127,7 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   }
   b.buff[b.writePos + len] = 0;
   b.index[b.count] = b.writePos;
+  b.lens[b.count] = static_cast<uint8_t>(len);  // len <= MAX_LINE_CHARS
   b.highest = b.count;
   b.writePos += static_cast<unsigned>(len) + 1;
   return b.count > b.fieldCount ? LineStep::Overflow : LineStep::Next;
@@ -132,7 +139,7 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
 // NextLine.
 BlockEnd ReadBlock(char* line) {
   BufferedSource& source = *g_pSource;
-  BlockState b{CltBuff, CltFieldIdx, g_pConverter->FieldCount(), g_lineCount, g_highestIdx, 1};
+  BlockState b{CltBuff, CltFieldIdx, CltLineLen, g_pConverter->FieldCount(), g_lineCount, g_highestIdx, 1};
   LineStep step = LineStep::Next;
   for (;;) {
     size_t available;
@@ -200,7 +207,9 @@ int XferLdr(const char* path) {
   g_pSource = new (std::nothrow) BufferedSource(g_pFile);
   CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE, 1));
   CltFieldIdx = static_cast<uint32_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint32_t)));
-  if (g_pSource == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr || !AllocScratchRing() ||
+  CltLineLen = static_cast<uint8_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint8_t)));
+  if (g_pSource == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr || CltLineLen == nullptr ||
+      !AllocScratchRing() ||
       !PrepareTextBits(*g_pConverter))
     FatalExit(1, "malloc failure in XferLdr\n");
   g_highestIdx = CLT_FIELD_IDX_SIZE - 1;
@@ -242,6 +251,8 @@ void ReleaseLoader() {
   FreeTextBits();
   std::free(CltFieldIdx);
   CltFieldIdx = nullptr;
+  std::free(CltLineLen);
+  CltLineLen = nullptr;
   std::free(CltBuff);
   CltBuff = nullptr;
   delete g_pConverter;
@@ -270,6 +281,18 @@ char* FieldLineText(unsigned fieldNum) {
   unsigned position = g_pConverter->FieldPosition(fieldNum);
   if (position == 0) return nullptr;
   return LineText(position);
+}
+
+char* FieldLineAndLength(unsigned fieldNum, uint8_t** length) {
+  *length = &g_emptyLen;
+  if (g_pConverter == nullptr || CltBuff == nullptr) return nullptr;
+  unsigned position = g_pConverter->FieldPosition(fieldNum);
+  if (position == 0) return nullptr;
+  if (position >= CLT_FIELD_IDX_SIZE) return CltBuff;
+  uint32_t offset = CltFieldIdx[position];
+  if (offset == 0) return CltBuff;
+  *length = &CltLineLen[position];
+  return CltBuff + offset;
 }
 
 unsigned ClientLineCount() { return g_lineCount; }

@@ -29,10 +29,10 @@ void MapGifiStatements(TableMgr* store, GifiTable& table) {
       statement->AddCellNumbers(KW_GIFI_LINE, amount, code);
     } while (table.NextLine(s, &amount, &code));
   }
-  table.Release();
 }
 
 void Map26901(TableMgr* store) {
-  GifiTable table;
+  // One table for the run: each load clears what the previous client left in it.
+  static GifiTable table;
   MapGifiStatements(store, table);
 }

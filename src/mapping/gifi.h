@@ -1,6 +1,6 @@
 // The GIFI table of one statement mapping: one entry per supported GIFI code, read from
 // the code's fixed source field and from the blocks of free lines, then walked statement
-// by statement. Built and freed inside one Map26901 call.
+// by statement. Map26901 keeps one table for the run and reloads it for every client.
 #ifndef MAPPING_GIFI_H
 #define MAPPING_GIFI_H
 
@@ -51,7 +51,8 @@ class GifiTable {
   GifiTable& operator=(const GifiTable&) = delete;
 
   // Builds the entries from the loaded client's fixed fields and free-line blocks. False,
-  // with count 0 and no message, when the entries cannot be allocated.
+  // with count 0 and no message, when the entries cannot be allocated. Entries already
+  // allocated are reused: only those the previous load made present are cleared.
   bool LoadGifi();
   // One block of free lines: line i pairs code field firstCodeField + i with amount field
   // firstAmountField + i. A supported code with an amount replaces the code's amount.
@@ -69,17 +70,23 @@ class GifiTable {
 
  private:
   GifiEntry* FindEntry(int code) const;
+  // Entry p has just become present: its position joins the ascending list.
+  void NotePresent(int position);
 
   GifiAlloc m_pAlloc;      // allocator of the entries
-  int m_nCursor = 0;       // index of the next entry NextLine looks at
+  int m_nCursor = 0;       // index into m_present of the next entry NextLine looks at
   int m_nCount = 0;        // entries: GIFI_CODE_COUNT, or 0 when not allocated
   GifiEntry* m_pEntries = nullptr;  // owned; ascending by code
+  // The positions of the present entries, ascending: a client has a few hundred of the
+  // codes, so the walk and the next load's clearing pass over those alone.
+  int m_nPresent = 0;
+  uint16_t m_present[GIFI_CODE_COUNT] = {};
 };
 
 // What Map26901 does, with the caller's table: loads it (a failed load leaves it empty and
 // the statements without lines), writes group 26901 and the statement tables into the
-// store, then releases the table. Map26901 is this with a table of its own; tests hand in
-// a table whose allocation fails. Nothing without a store.
+// store. Map26901 is this with the table it keeps for the run; tests hand in a table whose
+// allocation fails. Nothing without a store.
 void MapGifiStatements(TableMgr* store, GifiTable& table);
 
 #endif  // MAPPING_GIFI_H

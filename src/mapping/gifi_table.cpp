@@ -37,17 +37,30 @@ void GifiTable::Release() {
   m_pEntries = nullptr;
   m_nCount = 0;
   m_nCursor = 0;
+  m_nPresent = 0;
 }
 
 bool GifiTable::LoadGifi() {
-  Release();
-  m_pEntries = static_cast<GifiEntry*>(m_pAlloc(GIFI_CODE_COUNT, sizeof(GifiEntry)));
-  if (m_pEntries == nullptr) return false;
-  m_nCount = GIFI_CODE_COUNT;
-  for (int p = 0; p < m_nCount; ++p) {
-    m_pEntries[p].code = GifiCodeAt(p);
-    m_pEntries[p].field = GIFI_FIRST_FIELD + p;
+  if (m_pEntries == nullptr) {
+    m_pEntries = static_cast<GifiEntry*>(m_pAlloc(GIFI_CODE_COUNT, sizeof(GifiEntry)));
+    if (m_pEntries == nullptr) {
+      Release();
+      return false;
+    }
+    for (int p = 0; p < GIFI_CODE_COUNT; ++p) {
+      m_pEntries[p].code = GifiCodeAt(p);
+      m_pEntries[p].field = GIFI_FIRST_FIELD + p;
+    }
+  } else {
+    // Every entry the last load made present is on the list; the others are still clear.
+    for (int i = 0; i < m_nPresent; ++i) {
+      m_pEntries[m_present[i]].amount = 0;
+      m_pEntries[m_present[i]].present = 0;
+    }
   }
+  m_nCount = GIFI_CODE_COUNT;
+  m_nCursor = 0;
+  m_nPresent = 0;
   // Only the fields that may have text are read: most of a client's codes are empty.
   char text[FIELD_BUF_SIZE];
   const unsigned first = GIFI_FIRST_FIELD;
@@ -57,6 +70,7 @@ bool GifiTable::LoadGifi() {
     GifiEntry& entry = m_pEntries[fields[i] - first];
     if (!ReadGiven(entry.field, text)) continue;
     entry.present = 1;
+    m_present[m_nPresent++] = static_cast<uint16_t>(fields[i] - first);  // ascending
     // Whole dollars: the reading stops at a decimal point.
     entry.amount = static_cast<int32_t>(TextToLongWithoutCommas(text));
   }
@@ -74,6 +88,7 @@ void GifiTable::ApplyOtherLines(int firstCodeField, int firstAmountField, int li
     if (!ReadGiven(firstAmountField + i, text)) continue;
     GifiEntry* entry = FindEntry(code);
     if (entry == nullptr) continue;
+    if (entry->present == 0) NotePresent(static_cast<int>(entry - m_pEntries));
     entry->present = 1;
     RemoveCommas(text);
     // A bracketed negative that the field cleaning left alone, such as (3,000) whose
@@ -81,6 +96,13 @@ void GifiTable::ApplyOtherLines(int firstCodeField, int firstAmountField, int li
     if (text[0] == '(') text[0] = '-';
     entry->amount = static_cast<int32_t>(TextToLong(text));
   }
+}
+
+void GifiTable::NotePresent(int position) {
+  // Codes of the free lines come in any order: the position is moved down to its place.
+  int i = m_nPresent++;
+  for (; i > 0 && m_present[i - 1] > position; --i) m_present[i] = m_present[i - 1];
+  m_present[i] = static_cast<uint16_t>(position);
 }
 
 GifiEntry* GifiTable::FindEntry(int code) const {
@@ -100,19 +122,19 @@ GifiEntry* GifiTable::FindEntry(int code) const {
 const GifiEntry* GifiTable::Find(int code) const { return FindEntry(code); }
 
 bool GifiTable::FirstLine(int statement, int* amount, int* code) {
-  // The entries ascend by code, so those below the statement's lowest code are passed
-  // over at once rather than tested one by one.
+  // The present entries ascend by code, so those below the statement's lowest code are
+  // passed over at once rather than tested one by one.
   int low = 0;
   int high = 0;
   m_nCursor = 0;
   if (!GifiStatementBounds(statement, &low, &high)) {
-    m_nCursor = m_nCount;
+    m_nCursor = m_nPresent;
     return false;
   }
-  int last = m_nCount;
+  int last = m_nPresent;
   while (m_nCursor < last) {
     int mid = m_nCursor + (last - m_nCursor) / 2;
-    if (m_pEntries[mid].code < low)
+    if (m_pEntries[m_present[mid]].code < low)
       m_nCursor = mid + 1;
     else
       last = mid;
@@ -126,13 +148,14 @@ bool GifiTable::NextLine(int statement, int* amount, int* code) {
   int low = 0;
   int high = 0;
   if (!GifiStatementBounds(statement, &low, &high)) high = -1;
-  while (m_nCursor < m_nCount) {
-    if (m_pEntries[m_nCursor].code > high) {
-      m_nCursor = m_nCount;
+  while (m_nCursor < m_nPresent) {
+    const GifiEntry& entry = m_pEntries[m_present[m_nCursor]];
+    if (entry.code > high) {
+      m_nCursor = m_nPresent;
       return false;
     }
-    const GifiEntry& entry = m_pEntries[m_nCursor++];
-    if (entry.present == 0 || !GifiInStatement(statement, entry.code)) continue;
+    ++m_nCursor;
+    if (!GifiInStatement(statement, entry.code)) continue;
     *amount = entry.amount;
     *code = entry.code;
     return true;

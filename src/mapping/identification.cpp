@@ -384,7 +384,7 @@ int LargestShareText() {
   for (int share : kActivityShares) {
     int textField = share + ACTIVITY_TEXT_OFFSET;
     if (!HasData(textField)) continue;
-    double amount = std::atof(FieldText(share));
+    double amount = TextToDouble(FieldText(share));
     if (amount > largest) {
       largest = amount;
       chosen = textField;
@@ -404,7 +404,7 @@ void MapActivity(TableMgr* store) {
   float sum = 0;
   for (int share : kActivityShares) {
     if (!HasData(share)) continue;
-    float value = static_cast<float>(std::atof(FieldText(share)));
+    float value = static_cast<float>(TextToDouble(FieldText(share)));
     column->AddCell(KW_ACTIVITY_SHARE, std::bit_cast<int32_t>(value),
                     FieldText(share + ACTIVITY_TEXT_OFFSET));
     sum += value;

@@ -114,7 +114,7 @@ struct PeopleState {
 };
 
 int FloatBits(const char* text) {
-  return std::bit_cast<int32_t>(static_cast<float>(std::atof(text)));
+  return std::bit_cast<int32_t>(static_cast<float>(TextToDouble(text)));
 }
 
 bool IsContact(int type) { return type == PERSON_CONTACT || type == PERSON_SIGNING_CONTACT; }
@@ -171,9 +171,9 @@ int OfficerType(PeopleState& state, int row, const char* name, int* signer) {
 void AddShares(Column* column, int row) {
   if (FieldLong(F_SHARE_A + row) != 0 || FieldLong(F_SHARE_B + row) != 0)
     column->AddCell(KW_HAS_SHARES, 1, "");
-  if (std::atof(FieldText(F_SHARE_A + row)) != 0)
+  if (TextToDouble(FieldText(F_SHARE_A + row)) != 0)
     column->AddCellNumbers(KW_SHARE_A, FloatBits(FieldText(F_SHARE_A + row)), 0);
-  if (std::atof(FieldText(F_SHARE_B + row)) != 0)
+  if (TextToDouble(FieldText(F_SHARE_B + row)) != 0)
     column->AddCellNumbers(KW_SHARE_B, FloatBits(FieldText(F_SHARE_B + row)), 0);
 }
 
@@ -183,7 +183,7 @@ void AddListedData(Column* column, int m) {
   AddTextIfData(column, data.listed1, KW_LISTED_1);
   AddTextIfData(column, data.listed4, KW_LISTED_4);
   AddTextIfData(column, data.listed2, KW_LISTED_2);
-  if (std::atof(FieldText(data.listedShare)) != 0)
+  if (TextToDouble(FieldText(data.listedShare)) != 0)
     column->AddCellNumbers(KW_LISTED_SHARE, FloatBits(FieldText(data.listedShare)), 0);
 }
 

@@ -8,8 +8,18 @@
 #include "record/kw_def_table.h"
 #include "util/bytes.h"
 
+namespace {
+unsigned g_tablesMade = 0;  // KwDefTables made by the process, for their serials
+unsigned NextSerial() { return ++g_tablesMade; }
+}  // namespace
+
 KwDefTable::KwDefTable(SysFileIn& file)
-    : m_pEntries(nullptr), m_nCount(0), m_nLast(-1), m_nWalk(0), m_nSteps(0) {
+    : m_pEntries(nullptr),
+      m_nCount(0),
+      m_nLast(-1),
+      m_nWalk(0),
+      m_nSteps(0),
+      m_nSerial(NextSerial()) {
   // Neither the section open nor the count read is checked: a failure leaves the count
   // at 0, and a count the section cannot back fails the second read.
   file.OpenSectionRead(KWDEF_SECTION);

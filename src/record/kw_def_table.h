@@ -44,6 +44,10 @@ class KwDefTable {
     return m_pGroupKws;
   }
 
+  // Tells this table from every other one of the process, one made later at the same
+  // address included: what is built from a table may be kept while the serial is the same.
+  unsigned Serial() const { return m_nSerial; }
+
   unsigned Count() const { return m_nCount; }
   const KwDef* Entry(unsigned index) const;  // null beyond the table
   // Entries examined by the binary search of the last FindKw (0 when the entry found
@@ -69,6 +73,7 @@ class KwDefTable {
   int m_nLast;        // index of the entry found last, -1 before any lookup
   unsigned m_nWalk;   // next index the group-keyword walk looks at
   unsigned m_nSteps;  // entries examined by the last search
+  unsigned m_nSerial; // see Serial
 };
 
 #endif  // RECORD_KW_DEF_TABLE_H

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "extract/field_text.h"
 #include "record/kw_def_table.h"
 #include "record/kw_record_format.h"
 #include "store/table_mgr.h"
@@ -195,13 +196,13 @@ bool Writer::UsableDef(int key, GroupBuf& g, KwDef* def) {
 bool Writer::WriteVariants(Column* column, const KwDef* def, const CellTexts& cell,
                            int cellValue1, GroupBuf& g) {
   bool amounts = def != nullptr && KindOfType(def->type1) == ValueKind::kAmount;
-  double base = amounts ? 0.0 : std::atof(cell.text1);
+  double base = amounts ? 0.0 : TextToDouble(cell.text1);
   int jur, value1, value2;
   for (int after = 0; column->NextJCell(after, &jur, &value1, &value2); after = jur) {
     if (amounts && value1 == cellValue1) continue;
     CellTexts texts{};
     if (def != nullptr) FormatValues(m_store, *def, value1, value2, &texts);
-    if ((amounts || std::atof(texts.text1) != base) &&
+    if ((amounts || TextToDouble(texts.text1) != base) &&
         !AppendSized(g.entries, KWREC_JUR_BASE + jur, texts.text1, texts.len1, nullptr, 0))
       return false;
   }

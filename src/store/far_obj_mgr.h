@@ -18,6 +18,7 @@ class FarObjMgr : private ObjMgr {
   using ObjMgr::ObjAt;
   using ObjMgr::ObjCount;
   using ObjMgr::PageCount;
+  using ObjMgr::Reset;
 };
 
 #endif  // STORE_FAR_OBJ_MGR_H

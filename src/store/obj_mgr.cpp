@@ -24,24 +24,28 @@ ObjMgr::ObjMgr(const char* className, bool clearFirst, const char* name, int obj
       m_nMaxObjs(maxObjs),
       m_nMaxPages(maxObjs > 0 && perPage > 0 ? (maxObjs - 1) / perPage + 1 : 1),
       m_nCurPage(0),
-      m_nUsedInPage(0),
+      m_nPagesMade(0),
       m_pszName(name),
       m_ppPages(nullptr),
       m_pszClass(className),
-      m_bClearFirst(clearFirst) {
+      m_bClearFirst(clearFirst),
+      m_pNext(nullptr),
+      m_pEnd(nullptr) {
   assert(objSize > 0 && perPage > 0 && maxObjs > 0);
-  // Only slots 0 .. m_nCurPage are ever read, each written when its page is made, so the
-  // table is not cleared: a store is made per client step and most of its slots stay unused.
+  // Only slots 0 .. m_nPagesMade - 1 are ever read, each written when its page is made, so
+  // the table is not cleared: most of its slots stay unused.
   m_ppPages = static_cast<unsigned char**>(
       std::malloc(static_cast<size_t>(m_nMaxPages) * sizeof(unsigned char*)));
   if (m_ppPages == nullptr)
     FatalExit(kPoolFatalStatus, "Malloc error in %s::GetNewObj %s Pagenumber=0\n", m_pszClass,
               m_pszName);
   m_ppPages[0] = NewPage(0);
+  m_nPagesMade = 1;
+  UsePage(0);
 }
 
 ObjMgr::~ObjMgr() {
-  for (int page = 0; page <= m_nCurPage; page++) std::free(m_ppPages[page]);
+  for (int page = 0; page < m_nPagesMade; page++) std::free(m_ppPages[page]);
   std::free(m_ppPages);
 }
 
@@ -51,24 +55,29 @@ unsigned char* ObjMgr::NewPage(int index) {
   if (page == nullptr)
     FatalExit(kPoolFatalStatus, "Malloc error in %s::GetNewObj %s Pagenumber=%d\n", m_pszClass,
               m_pszName, index);
-  if (m_bClearFirst) std::memset(page, 0, static_cast<size_t>(m_nObjSize));
   return page;
 }
 
-void* ObjMgr::GetNewObj() {
-  if (m_nUsedInPage == m_nPerPage) {
-    int next = m_nCurPage + 1;
-    if (next >= m_nMaxPages)
-      FatalExit(kPoolFatalStatus, "Max pages of %d exceeded in %s object\n", m_nMaxPages,
-                m_pszName);
-    m_ppPages[next] = NewPage(next);
-    m_nCurPage = next;
-    m_nUsedInPage = 0;
-  }
-  unsigned char* obj = m_ppPages[m_nCurPage] + static_cast<size_t>(m_nUsedInPage) * m_nObjSize;
-  m_nUsedInPage++;
-  return obj;
+void ObjMgr::UsePage(int index) {
+  m_nCurPage = index;
+  m_pNext = m_ppPages[index];
+  m_pEnd = m_pNext + static_cast<size_t>(m_nPerPage) * static_cast<size_t>(m_nObjSize);
+  // A page taken again after a reset is cleared as a new one is.
+  if (m_bClearFirst) std::memset(m_pNext, 0, static_cast<size_t>(m_nObjSize));
 }
+
+void ObjMgr::StartNextPage() {
+  int next = m_nCurPage + 1;
+  if (next >= m_nMaxPages)
+    FatalExit(kPoolFatalStatus, "Max pages of %d exceeded in %s object\n", m_nMaxPages, m_pszName);
+  if (next == m_nPagesMade) {
+    m_ppPages[next] = NewPage(next);
+    m_nPagesMade = next + 1;
+  }
+  UsePage(next);
+}
+
+void ObjMgr::Reset() { UsePage(0); }
 
 void* ObjMgr::ObjAt(int n) const {
   if (n < 0 || n >= ObjCount()) return nullptr;

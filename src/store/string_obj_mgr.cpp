@@ -20,7 +20,9 @@ StringObjMgr::StringObjMgr(int perPage, int maxObjs)
       m_pFill(nullptr),
       m_nFillUsed(0) {}
 
-StringObjMgr::~StringObjMgr() {
+StringObjMgr::~StringObjMgr() { FreeTextPages(); }
+
+void StringObjMgr::FreeTextPages() {
   // The copies live in the text pages; freeing the pages frees them all, and the shared
   // empty text is in none.
   while (m_pTextPages != nullptr) {
@@ -29,6 +31,13 @@ StringObjMgr::~StringObjMgr() {
     std::free(m_pTextPages);
     m_pTextPages = previous;
   }
+  m_pFill = nullptr;
+  m_nFillUsed = 0;
+}
+
+void StringObjMgr::Reset() {
+  FreeTextPages();
+  ObjMgr::Reset();
 }
 
 char* StringObjMgr::CopySpace(size_t bytes) {

@@ -28,9 +28,12 @@ class StringObjMgr : public ObjMgr {
   const char* StringAt(int n) const;
   const char* SharedEmpty() const { return m_pszEmpty; }
   int TextPageCount() const;  // text pages allocated so far
+  // Gives back every slot and frees every copy: as when made, the slot pages kept.
+  void Reset();
 
  private:
   char* CopySpace(size_t bytes);  // room for a copy, or null when memory runs out
+  void FreeTextPages();
 
   const char* m_pszEmpty;  // stands for every empty copy; never freed
   char* m_pTextPages;      // most recent text page; each page starts with the previous one's address

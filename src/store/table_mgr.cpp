@@ -61,6 +61,16 @@ TableMgr::~TableMgr() {
   std::free(m_ppNames);
 }
 
+void TableMgr::Reset() {
+  for (int entry = 0; entry < m_nKeywords; entry++) m_pKeywords[entry].first = nullptr;
+  m_pColumns->Reset();
+  m_pCells->Reset();
+  m_pJCells->Reset();
+  m_pStrings->Reset();  // the names' copies go with the other texts
+  m_nNameCount = 1;
+  m_nWalk = -1;
+}
+
 int TableMgr::FindEntry(int keyword) const {
   int low = 0;
   int high = m_nKeywords - 1;

@@ -73,6 +73,11 @@ class TableMgr {
   // so a number read as a text never points outside the pool.
   const char* Text(int ref) const;
 
+  // Empties the store for the next client: no Column, Cell, text or name is left, and
+  // what is added next gets the same references as in a new store; the keyword table
+  // and the pools' pages are kept.
+  void Reset();
+
   int KeywordCount() const { return m_nKeywords; }
   int PagesAllocated() const;  // pages of all four pools so far
 

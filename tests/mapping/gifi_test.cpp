@@ -221,6 +221,48 @@ TEST_F(GifiTest, WalkYieldsPresentCodesOfTheStatementInCodeOrder) {
   EXPECT_EQ(table.Find(1000), nullptr);
 }
 
+// Every line of a statement as code * 100 + amount, in walk order.
+std::vector<int> Walk(GifiTable& table, int statement) {
+  int amount = 0, code = 0;
+  std::vector<int> lines;
+  for (bool found = table.FirstLine(statement, &amount, &code); found;
+       found = table.NextLine(statement, &amount, &code))
+    lines.push_back(code * 100 + amount);
+  return lines;
+}
+
+TEST_F(GifiTest, FreeLineCodesInAnyOrderAreWalkedInCodeOrder) {
+  // The free lines name 9999, 1001 and 8000 in that order, after the fixed 1000.
+  Load(CONV_PF2, {{F1000, "26"},
+                  {B1_AMOUNT, "99"}, {B1_CODE, "9999"},
+                  {B1_AMOUNT + 1, "11"}, {B1_CODE + 1, "1001"},
+                  {B2_AMOUNT, "80"}, {B2_CODE, "8000"},
+                  {B2_AMOUNT + 1, "12"}, {B2_CODE + 1, "1001"}});
+  GifiTable table;
+  ASSERT_TRUE(table.LoadGifi());
+  EXPECT_EQ(Walk(table, 1), (std::vector<int>{100026, 100112}));
+  EXPECT_EQ(Walk(table, 3), (std::vector<int>{800080, 999999}));
+}
+
+TEST_F(GifiTest, ReloadedTableKeepsNothingOfThePreviousClient) {
+  const FieldTexts first = {{F1000, "5"}, {F8000, "8"}, {B1_AMOUNT, "7"}, {B1_CODE, "9970"}};
+  const FieldTexts second = {{F9999, "9"}, {B1_AMOUNT + 1, "3"}, {B1_CODE + 1, "1001"}};
+  // The second client read into a table that held the first, against a table of its own.
+  Load(CONV_PF2, first);
+  GifiTable reused;
+  ASSERT_TRUE(reused.LoadGifi());
+  ASSERT_EQ(Walk(reused, 3), (std::vector<int>{800008, 997007}));
+  Load(CONV_PF2, second);
+  ASSERT_TRUE(reused.LoadGifi());
+  GifiTable fresh;
+  ASSERT_TRUE(fresh.LoadGifi());
+  for (int s = GIFI_FIRST_STATEMENT; s <= GIFI_LAST_STATEMENT; ++s)
+    EXPECT_EQ(Walk(reused, s), Walk(fresh, s)) << s;
+  EXPECT_EQ(Walk(reused, 1), (std::vector<int>{100103}));
+  EXPECT_EQ(Walk(reused, 3), (std::vector<int>{999909}));
+  for (int code : {1000, 8000, 9970}) EXPECT_EQ(AmountOf(reused, code), "absent") << code;
+}
+
 TEST_F(GifiTest, WorkedExampleGivesBothStatementsUnderTheirCells) {
   Load(CONV_TP2, {{F1000, "1,250"}, {F8000, "400"}});
   TableMgr& store = Store();

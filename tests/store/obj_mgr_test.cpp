@@ -73,6 +73,47 @@ TEST(ObjMgrDeathTest, StringsPoolLimitNamesThePool) {
               "^Max pages of 625 exceeded in Strings object\n$");
 }
 
+TEST(ObjMgr, ResetHandsOutTheSameObjectsAgainInOrder) {
+  ObjMgr pool("Test", 8, 4, 12);
+  std::vector<void*> before;
+  for (int n = 0; n < 6; n++) before.push_back(pool.GetNewObj());  // into page 1
+  pool.Reset();
+  EXPECT_EQ(pool.PageCount(), 1);
+  EXPECT_EQ(pool.ObjCount(), 0);
+  EXPECT_EQ(pool.ObjAt(0), nullptr);
+  for (int n = 0; n < 6; n++) EXPECT_EQ(pool.GetNewObj(), before[n]) << n;
+  EXPECT_EQ(pool.ObjCount(), 6);
+  // Past the pages kept, new ones are made up to the same limit as before.
+  for (int n = 6; n < 12; n++) EXPECT_NE(pool.GetNewObj(), nullptr) << n;
+  EXPECT_EQ(pool.PageCount(), 3);
+  EXPECT_EQ(pool.ObjCount(), 12);
+}
+
+TEST(FarObjMgr, ClearsTheFirstObjectOfAPageTakenAgainAfterReset) {
+  const int objSize = 16;
+  FarObjMgr pool("Cleared", objSize, 2, 8);
+  for (int n = 0; n < 5; n++) std::memset(pool.GetNewObj(), 0xEE, objSize);
+  pool.Reset();
+  for (int n = 0; n < 5; n++) {
+    auto* obj = static_cast<unsigned char*>(pool.GetNewObj());
+    if (n % 2 != 0) continue;
+    for (int b = 0; b < objSize; b++) ASSERT_EQ(obj[b], 0) << "object " << n << " byte " << b;
+  }
+}
+
+TEST(StringObjMgr, ResetFreesTheCopiesAndStartsTheSlotsAgain) {
+  StringObjMgr pool(4, 16);
+  for (const char* text : {"one", "", "three", "four", "five"}) pool.GetNewString(text);
+  ASSERT_EQ(pool.TextPageCount(), 1);
+  pool.Reset();
+  EXPECT_EQ(pool.ObjCount(), 0);
+  EXPECT_EQ(pool.TextPageCount(), 0);
+  EXPECT_EQ(pool.StringAt(0), nullptr);
+  EXPECT_STREQ(pool.GetNewString("again"), "again");
+  EXPECT_STREQ(pool.StringAt(0), "again");
+  EXPECT_EQ(pool.StringAt(1), nullptr);
+}
+
 TEST(FarObjMgr, ClearsTheFirstObjectOfEveryPage) {
   // A freed block of the page's size, dirtied first, is what malloc tends to hand back.
   const int objSize = 24;

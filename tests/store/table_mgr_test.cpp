@@ -208,3 +208,33 @@ TEST(StoreDeathTest, CellsPoolLimitEndsTheProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Store, ResetLeavesNothingAndGivesTheReferencesOfANewStore) {
+  Column* column = m_store.AddColumn(100, 1);
+  ASSERT_NE(column, nullptr);
+  column->AddCell(101, 5, "kept");
+  m_store.AddColumn(300, 2);
+  ASSERT_EQ(m_store.AddName("first"), 1);
+  ASSERT_EQ(m_store.AddName("second"), 2);
+  int ref = m_store.KeepText("text");
+  m_store.Reset();
+  EXPECT_EQ(m_store.KeywordCount(), 4);
+  EXPECT_EQ(m_store.FirstColumn(), nullptr);
+  for (int k : {100, 300}) EXPECT_EQ(m_store.BSearch(k), nullptr) << k;
+  EXPECT_EQ(m_store.GetName(1), nullptr);
+  EXPECT_EQ(m_store.GetName(2), nullptr);
+  EXPECT_STREQ(m_store.Text(ref), "");
+  EXPECT_EQ(m_store.PagesAllocated(), 4);
+  // Filled again, it answers as a new store does.
+  EXPECT_EQ(m_store.AddName("second"), 1);
+  EXPECT_EQ(m_store.KeepText("again"), 2);  // the name's copy took the first slot
+  EXPECT_STREQ(m_store.Text(2), "again");
+  Column* again = m_store.AddColumn(300, 1);
+  EXPECT_EQ(m_store.FirstColumn(), again);
+  EXPECT_EQ(m_store.NextColumn(), nullptr);
+  EXPECT_EQ(again->cells, nullptr);
+}
+
+}  // namespace
