@@ -47,8 +47,10 @@ class StatementsTest : public testing::Test {
  protected:
   void TearDown() override { ReleaseLoader(); }
 
-  // Loads one client of the format and sets the listed jurisdiction flags.
+  // Loads one client of the format and sets the listed jurisdiction flags; a second call
+  // first closes the file of the one before.
   void Load(int type, const FieldTexts& fields, std::initializer_list<unsigned> flags = {}) {
+    ReleaseLoader();
     ASSERT_EQ(OpenByField(type, {fields}), 0);
     ASSERT_GT(LoadClient(), 0);
     for (unsigned jur : flags) SetJurisdictionFlag(jur);
