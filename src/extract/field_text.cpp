@@ -145,23 +145,34 @@ char* ComplementPercent(char* text) {
   return text;
 }
 
-long TextToLong(const char* text) {
-  // strtol's reading in the C locale, done here because the mapping converts tens of
-  // thousands of texts per client: white space, a sign, then digits. Past the 32-bit
-  // range the digits no longer matter, as the result is held to it.
+namespace {
+
+// strtol's reading in the C locale, done here because the mapping converts tens of
+// thousands of texts per client: white space, a sign, then digits. Past the 32-bit range
+// the digits no longer matter, as the result is held to it. kSkipCommas reads the text as
+// if its commas were gone, wherever they are, without changing it.
+template <bool kSkipCommas>
+long ReadLong(const char* text) {
   const char* p = text;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  while ((kSkipCommas && *p == ',') || *p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   int64_t magnitude = 0;
   constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
-  for (; *p >= '0' && *p <= '9'; ++p)
+  for (;; ++p) {
+    if (kSkipCommas && *p == ',') continue;
+    if (*p < '0' || *p > '9') break;
     if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
+  }
   int64_t value = negative ? -magnitude : magnitude;
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<long>(value);
 }
+
+}  // namespace
+
+long TextToLong(const char* text) { return ReadLong<false>(text); }
 
 namespace {
 // Exact powers of ten: every one up to 10^22 is a double without rounding.
@@ -199,21 +210,4 @@ double TextToDouble(const char* text) {
   return negative ? -value : value;
 }
 
-long TextToLongWithoutCommas(const char* text) {
-  // TextToLong's reading, each of its steps passing over commas as if they were gone.
-  const char* p = text;
-  while (*p == ',' || *p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  int64_t magnitude = 0;
-  constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
-  for (;; ++p) {
-    if (*p == ',') continue;
-    if (*p < '0' || *p > '9') break;
-    if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
-  }
-  int64_t value = negative ? -magnitude : magnitude;
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<long>(value);
-}
+long TextToLongWithoutCommas(const char* text) { return ReadLong<true>(text); }

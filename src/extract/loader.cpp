@@ -265,22 +265,10 @@ int GetConversionType() { return g_conversionType; }
 
 XferProg* CurrentConverter() { return g_pConverter; }
 
-namespace {
-// ClientLineText's body, inlined into FieldLineText: every field read passes there.
-inline char* LineText(unsigned position) {
+char* ClientLineText(unsigned position) {
   if (CltBuff == nullptr) return nullptr;
   if (position == 0 || position >= CLT_FIELD_IDX_SIZE) return CltBuff;
   return CltBuff + CltFieldIdx[position];
-}
-}  // namespace
-
-char* ClientLineText(unsigned position) { return LineText(position); }
-
-char* FieldLineText(unsigned fieldNum) {
-  if (g_pConverter == nullptr) return nullptr;
-  unsigned position = g_pConverter->FieldPosition(fieldNum);
-  if (position == 0) return nullptr;
-  return LineText(position);
 }
 
 char* FieldLineAndLength(unsigned fieldNum, uint8_t** length) {

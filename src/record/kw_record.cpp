@@ -95,13 +95,7 @@ bool AppendEntry(Accum& out, int keyword, const char* text1, const char* text2) 
     return true;
   }
   unsigned char item[kEntryMax];
-  unsigned len = PutEntry(item, keyword, text1, text2);
-  if (out.m_pData != nullptr && len <= out.m_nSize - out.m_nLen) {
-    std::memcpy(out.m_pData + out.m_nLen, item, len);
-    out.m_nLen += len;
-    return true;
-  }
-  return out.AddData(item, len);
+  return AppendBytes(out, item, PutEntry(item, keyword, text1, text2));
 }
 
 // AppendEntry of texts whose lengths their formatting gave, each in a buffer of
