@@ -1,6 +1,8 @@
-// The family files of the open client transaction, kept in memory as they are stored and
-// read, so that opening a file again reads nothing back from the database.
+// The family files kept in memory (fam_store.h): read from the database once, written
+// into the current client's writes and kept here, so that every read sees every write
+// ended before, whether the group writer has committed it yet or not.
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -16,32 +18,37 @@ using RecordKey = std::pair<int32_t, int>;  // member_id, record: the order Load
 struct KeptFile {
   bool existsKnown = false;  // whether the family_file row exists is known
   bool exists = false;
-  bool complete = false;     // every member record of the database is in records
+  // Every member record of the file is in records. Otherwise records holds the ones
+  // written since the file was kept, to lay over the database's when it is read.
+  bool complete = false;
+  long writtenBy = 0;  // the last client that wrote the file; 0 when it was only read
   std::map<RecordKey, std::vector<unsigned char>> records;
 };
 
 std::map<FileKey, KeptFile> g_files;
 
-// Files are kept only inside a transaction that can still commit: outside one another
-// connection may change a file between two reads, and a doomed one has been rolled back.
+// Files are kept while the writes can be stored: after a failure the database alone is
+// what is stored.
 KeptFile* Kept(long account, int year) {
   return WritesOpen() ? &g_files[{account, year}] : nullptr;
 }
 
+// The database's records with the ones written since laid over them.
 bool ReadWhole(long account, int year, KeptFile* file) {
   auto keep = [](void* context, const StoredRecord& rec) {
-    auto* into = static_cast<KeptFile*>(context);
-    into->records[{rec.memberId, rec.record}].assign(rec.data, rec.data + rec.length);
+    auto* into = static_cast<std::map<RecordKey, std::vector<unsigned char>>*>(context);
+    (*into)[{rec.memberId, rec.record}].assign(rec.data, rec.data + rec.length);
     return true;
   };
-  file->records.clear();
-  if (!SqlReadMemberRecords(account, year, keep, file)) {
-    file->records.clear();
-    return false;
-  }
+  std::map<RecordKey, std::vector<unsigned char>> stored;
+  if (!SqlReadMemberRecords(account, year, keep, &stored)) return false;
+  for (auto& [key, data] : file->records) stored[key] = std::move(data);
+  file->records = std::move(stored);
   file->complete = true;
   return true;
 }
+
+void Written(KeptFile* file) { file->writtenBy = CurrentClient(); }
 
 }  // namespace
 
@@ -73,47 +80,121 @@ bool ReadMemberRecords(long account, int year, StoredRecordFn fn, void* context)
 
 bool StoreFamilyFile(long account, int year) {
   KeptFile* file = Kept(account, year);
+  if (file == nullptr) return false;
   // INSERT OR IGNORE: once the row is known to exist there is nothing to write.
-  if (file != nullptr && file->existsKnown && file->exists) return true;
-  if (!SqlStoreFamilyFile(account, year)) return false;
-  if (file != nullptr) {
-    file->existsKnown = true;
-    file->exists = true;
-  }
+  if (file->existsKnown && file->exists) return true;
+  WriteOp& op = AddWrite(WriteKind::kFamilyFile);
+  op.account = account;
+  op.year = year;
+  // A file known not to exist has no records in the database: the ones written are all.
+  if (file->existsKnown) file->complete = true;
+  file->existsKnown = true;
+  file->exists = true;
+  Written(file);
   return true;
 }
 
 bool StoreMemberRecord(long account, int year, int32_t memberId, int record,
                        const unsigned char* data, unsigned length) {
-  if (!SqlStoreMemberRecord(account, year, memberId, record, data, length)) return false;
   KeptFile* file = Kept(account, year);
-  // Only a file read whole needs the record: the others are read when first loaded.
-  if (file != nullptr && file->complete) {
-    std::vector<unsigned char>& kept = file->records[{memberId, record}];
-    if (data != nullptr) {
-      kept.assign(data, data + length);
-    } else {
-      kept.clear();
-    }
+  if (file == nullptr) return false;
+  WriteOp& op = AddWrite(WriteKind::kMemberRecord);
+  op.account = account;
+  op.year = year;
+  op.memberId = memberId;
+  op.record = record;
+  if (data != nullptr) op.data.assign(data, data + length);
+  file->records[{memberId, record}] = op.data;
+  Written(file);
+  return true;
+}
+
+bool DeleteFamilyFile(long account, int year) {
+  KeptFile* file = Kept(account, year);
+  if (file == nullptr) return false;
+  WriteOp& op = AddWrite(WriteKind::kDeleteFamilyFile);
+  op.account = account;
+  op.year = year;
+  file->existsKnown = true;
+  file->exists = false;
+  file->complete = true;
+  file->records.clear();
+  Written(file);
+  return true;
+}
+
+namespace {
+
+// The years of the account's files as the reads see them: the database's, and the kept
+// files' where it is known whether they exist.
+bool YearsOf(long account, std::set<int>* years) {
+  std::vector<int> stored;
+  if (!SqlFamilyFileYearList(account, &stored)) return false;
+  years->clear();
+  years->insert(stored.begin(), stored.end());
+  if (!WritesOpen()) return true;
+  for (auto it = g_files.lower_bound({account, INT32_MIN});
+       it != g_files.end() && it->first.first == account; ++it) {
+    if (!it->second.existsKnown) continue;
+    if (it->second.exists)
+      years->insert(it->first.second);
+    else
+      years->erase(it->first.second);
   }
   return true;
 }
 
-void DropFamilyFiles() { g_files.clear(); }
-
-bool DeleteFamilyFile(long account, int year) {
-  g_files.erase({account, year});
-  return SqlDeleteFamilyFile(account, year);
-}
+}  // namespace
 
 bool MoveFamilyFiles(long account, long newAccount) {
-  // Both accounts' kept files would be out of date.
-  DropFamilyFiles();
-  return SqlMoveFamilyFiles(account, newAccount);
+  std::set<int> years;
+  if (!WritesOpen() || !YearsOf(account, &years)) return false;
+  // Each file moves whole: read it, then keep it under the new account and keep the old
+  // account's as gone.
+  std::vector<std::pair<int, KeptFile>> moved;
+  for (int year : years) {
+    KeptFile* file = Kept(account, year);
+    if (!file->complete && !ReadWhole(account, year, file)) return false;
+    moved.emplace_back(year, *file);
+  }
+  WriteOp& op = AddWrite(WriteKind::kMoveFamilyFiles);
+  op.account = account;
+  op.other = newAccount;
+  for (auto& [year, file] : moved) {
+    KeptFile* gone = Kept(account, year);
+    *gone = KeptFile{true, false, true, 0, {}};
+    Written(gone);
+    KeptFile* now = Kept(newAccount, year);
+    *now = std::move(file);
+    now->existsKnown = true;
+    now->exists = true;
+    Written(now);
+  }
+  return true;
 }
 
-bool CountFamilyFiles(long account, int* count) { return SqlCountFamilyFiles(account, count); }
+bool CountFamilyFiles(long account, int* count) {
+  std::set<int> years;
+  if (!YearsOf(account, &years)) return false;
+  *count = static_cast<int>(years.size());
+  return true;
+}
 
 bool FamilyFileYears(long account, int* first, int* last) {
-  return SqlFamilyFileYears(account, first, last);
+  std::set<int> years;
+  if (!YearsOf(account, &years)) return false;
+  *first = years.empty() ? 0 : *years.begin();
+  *last = years.empty() ? 0 : *years.rbegin();
+  return true;
 }
+
+void ForgetStoredFamilyFiles(long storedClient) {
+  for (auto it = g_files.begin(); it != g_files.end();) {
+    if (it->second.writtenBy <= storedClient)
+      it = g_files.erase(it);
+    else
+      ++it;
+  }
+}
+
+void DropFamilyFiles() { g_files.clear(); }

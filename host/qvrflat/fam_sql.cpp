@@ -56,19 +56,10 @@ bool SqlMoveFamilyFiles(long account, long newAccount) {
          files.BindInt(1, account).BindInt(2, newAccount).Run();
 }
 
-bool SqlCountFamilyFiles(long account, int* count) {
-  SqlStatement q("SELECT COUNT(*) FROM family_file WHERE account = ?1");
+bool SqlFamilyFileYearList(long account, std::vector<int>* years) {
+  SqlStatement q("SELECT year FROM family_file WHERE account = ?1 ORDER BY year");
   q.BindInt(1, account);
-  *count = q.StepRow() ? static_cast<int>(q.ColumnInt(0)) : 0;
-  return q.Ok();
-}
-
-bool SqlFamilyFileYears(long account, int* first, int* last) {
-  // MIN and MAX of no rows are NULL, which read as 0.
-  SqlStatement q("SELECT MIN(year), MAX(year) FROM family_file WHERE account = ?1");
-  q.BindInt(1, account);
-  bool row = q.StepRow();
-  *first = row ? static_cast<int>(q.ColumnInt(0)) : 0;
-  *last = row ? static_cast<int>(q.ColumnInt(1)) : 0;
+  years->clear();
+  while (q.StepRow()) years->push_back(static_cast<int>(q.ColumnInt(0)));
   return q.Ok();
 }

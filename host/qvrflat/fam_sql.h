@@ -4,6 +4,7 @@
 #define QVRFLAT_FAM_SQL_H
 
 #include <cstdint>
+#include <vector>
 
 #include "qvrflat/fam_store.h"
 
@@ -14,7 +15,7 @@ bool SqlStoreMemberRecord(long account, int year, int32_t memberId, int record,
                           const unsigned char* data, unsigned length);
 bool SqlDeleteFamilyFile(long account, int year);
 bool SqlMoveFamilyFiles(long account, long newAccount);
-bool SqlCountFamilyFiles(long account, int* count);
-bool SqlFamilyFileYears(long account, int* first, int* last);
+// The years of the account's family files, in ascending order, through *years.
+bool SqlFamilyFileYearList(long account, std::vector<int>* years);
 
 #endif  // QVRFLAT_FAM_SQL_H

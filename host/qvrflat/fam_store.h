@@ -20,7 +20,8 @@ bool FamilyFileExists(long account, int year, bool* exists);
 // a database error or when fn returns false.
 bool ReadMemberRecords(long account, int year, StoredRecordFn fn, void* context);
 
-// The writes below must run inside a WriteScope.
+// The writes below must run inside a WriteScope: they become writes of the current client,
+// stored when the group writer commits its group, and the reads above see them at once.
 bool StoreFamilyFile(long account, int year);  // the family_file row, kept when present
 bool StoreMemberRecord(long account, int year, int32_t memberId, int record,
                        const unsigned char* data, unsigned length);
@@ -31,11 +32,14 @@ bool MoveFamilyFiles(long account, long newAccount);
 bool CountFamilyFiles(long account, int* count);
 bool FamilyFileYears(long account, int* first, int* last);  // both 0 without files
 
-// The family files a client transaction writes and reads are also kept in memory until
-// it ends: a client opens and closes its two files five times, and the later opens then
-// read nothing back from the database. Writes still go to the database at once, so a
-// failing one fails the close that made it. DropFamilyFiles forgets what is kept, at the
-// end of the transaction.
+// The family files a client writes and reads are also kept in memory: a client opens and
+// closes its two files five times, and the later opens then read nothing back from the
+// database; and a file written by a client not yet committed is read from here alone, so
+// every read sees every client ended before, committed or not. A file only read is kept
+// until its client ends, a file written until its client's group is committed.
+// ForgetStoredFamilyFiles forgets those, given the last client committed; DropFamilyFiles
+// forgets everything (the writes kept are then stored, or never will be).
+void ForgetStoredFamilyFiles(long storedClient);
 void DropFamilyFiles();
 
 #endif  // QVRFLAT_FAM_STORE_H

@@ -5,8 +5,11 @@
 
 #include <sqlite3.h>
 
-// The open connection, or null when no database is open.
+// The calling thread's connection: the group writer's own on its thread, the host's on
+// any other; null when no database is open.
 sqlite3* HostDb();
+// Makes db the calling thread's connection (null: the host's again).
+void SetThreadHostDb(sqlite3* db);
 
 // Full sync (an fsync at every commit) for the databases opened from now on; normal
 // sync, durable against a killed process but not a power loss, is the default.
@@ -14,10 +17,11 @@ void SetHostDbSyncFull(bool full);
 
 // Opens path (creating it), sets WAL mode, the sync level and a busy timeout, and creates the
 // tables; false (logged, nothing left open) when any step fails or the file holds tables
-// of the same names with other columns. A database in a file then has its write-ahead log
-// copied by a thread of its own, which closing ends.
+// of the same names with other columns. Then starts the group writer, which for a
+// database in a file has a thread and a connection of its own.
 bool OpenHostDb(const char* path);
-// Rolls back a transaction left open and closes the connection.
+// Forgets the writes of a client not ended, commits the ended ones, stops the writer and
+// closes the connections.
 void CloseHostDb();
 
 // Logs "qvrflat: <what>: <SQLite's message>" to standard error.

@@ -1,8 +1,10 @@
 // The host's entry points of the stand-in: opening the database makes the three global
 // objects the transfer reaches; closing frees them and the connection.
+#include <cstdlib>
 #include <memory>
 
 #include "qvrflat/fam_store.h"
+#include "qvrflat/group_writer.h"
 #include "qvrflat/host_db.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrflat/sql_statement.h"
@@ -18,11 +20,40 @@ namespace {
 std::unique_ptr<CQvDb> g_pMadeDb;
 std::unique_ptr<CFamFileMgr_DB> g_pMadeMgr;
 std::unique_ptr<CQVFileDir> g_pMadeDir;
+
+// A process that ends without QvHost_Close (the library's fatal conditions end it with
+// exit) still stores the clients it ended; the client in progress is not kept.
+void CloseAtExit() { CloseHostDb(); }
+
+// A caller's statement as a write of the current client. It is prepared here first, so a
+// text that cannot run (a syntax error, an unknown table) fails the call at once.
+int AddSqlWrite(const char* sql, bool keep, int count, const char* const* values) {
+  if (sql == nullptr || count < 0 || (count > 0 && values == nullptr)) return 1;
+  WriteScope scope;
+  if (!scope.Ok()) return 1;
+  {
+    SqlStatement check(sql, keep ? SqlStatement::Reuse::kKeep : SqlStatement::Reuse::kOnce);
+    if (!check.Ok()) {
+      scope.Fail();
+      return 1;
+    }
+  }
+  WriteOp& op = AddWrite(WriteKind::kSql);
+  op.sql = sql;
+  op.keep = keep;
+  for (int i = 0; i < count; ++i) {
+    op.isNull.push_back(values[i] == nullptr);
+    op.values.emplace_back(values[i] != nullptr ? values[i] : "");
+  }
+  return scope.Commit() ? 0 : 1;
+}
 }  // namespace
 
 extern "C" int QvHost_Open(const char* dbPath) {
   if (HostDb() != nullptr) return 2;
   if (!OpenHostDb(dbPath)) return 1;
+  static bool atExitSet = false;
+  if (!atExitSet) atExitSet = std::atexit(CloseAtExit) == 0;
   g_pMadeDb = std::make_unique<CQvDb>();
   g_pMadeMgr = std::make_unique<CFamFileMgr_DB>();
   g_pMadeDir = std::make_unique<CQVFileDir>();
@@ -47,16 +78,21 @@ extern "C" int QvHost_EndClient(void) { return EndWrites(); }
 extern "C" void QvHost_SetSyncFull(int on) { SetHostDbSyncFull(on != 0); }
 
 extern "C" int QvHost_ExecInClient(const char* sql) {
-  if (sql == nullptr) return 1;
-  WriteScope scope;
-  if (!scope.Ok()) return 1;
-  // The statement may change family files, which are then read anew.
-  DropFamilyFiles();
   // A caller's text, made anew for each client (it holds values): prepared for this run
   // only, not kept among the stand-in's statements.
-  if (!ExecSql(sql, SqlStatement::Reuse::kOnce)) {
-    scope.Fail();
-    return 1;
-  }
-  return scope.Commit() ? 0 : 1;
+  return AddSqlWrite(sql, false, 0, nullptr);
 }
+
+extern "C" int QvHost_ExecInClientWith(const char* sql, int count, const char* const* values) {
+  return AddSqlWrite(sql, true, count, values);
+}
+
+extern "C" int QvHost_Flush(void) { return FlushClients() ? 0 : 1; }
+
+extern "C" long QvHost_EndedClients(void) { return CurrentClient() - 1; }
+
+extern "C" long QvHost_StoredClients(void) { return StoredClients(); }
+
+extern "C" long QvHost_FailedClient(void) { return FailedClient(); }
+
+extern "C" void QvHost_SetGroup(int clients, int milliseconds) { SetGroupLimits(clients, milliseconds); }

@@ -5,7 +5,6 @@
 #include "qvrflat/fam_store.h"
 #include "qvrflat/host_db.h"
 #include "qvrflat/qvrflat.h"
-#include "qvrflat/sql_statement.h"
 #include "qvrflat/status.h"
 #include "qvrflat/write_scope.h"
 
@@ -51,13 +50,13 @@ int CQvDb::Commit(CQvDbRec* rec, bool, int* status) {
     unsigned char bytes[QVDBREC_SIZE];
     EncodeQvDbRec(rec->GetQvDbRec(), bytes);
     WriteScope scope;
-    SqlStatement q(
-        "INSERT INTO client(account, stamp, year, qvdbrec) VALUES(?1, ?2, ?3, ?4) "
-        "ON CONFLICT(account) DO UPDATE SET stamp = excluded.stamp, year = excluded.year, "
-        "qvdbrec = excluded.qvdbrec");
-    q.BindInt(1, rec->Account()).BindInt(2, rec->GetQvDbRec().m_lStamp);
-    q.BindInt(3, rec->GetQvDbRec().m_lYear).BindBlob(4, bytes, QVDBREC_SIZE);
-    if (!scope.Ok() || !q.Run()) scope.Fail();
+    if (scope.Ok()) {
+      WriteOp& op = AddWrite(WriteKind::kClientRow);
+      op.account = rec->Account();
+      op.other = rec->GetQvDbRec().m_lStamp;
+      op.year = rec->GetQvDbRec().m_lYear;
+      op.data.assign(bytes, bytes + QVDBREC_SIZE);
+    }
     if (scope.Commit()) result = QVDB_OK;
   }
   SetStatus(status, result);

@@ -9,10 +9,14 @@
 // member_record.record is 0 for the permanent record, 22 and 23 for the member records.
 //
 // Durability: all the writes of one client (CQvDb::Commit, CloseFile, Flush, and the
-// manager's deletes and renames) go into one SQLite transaction, begun by the first of
-// them. The host ends it after each client with QvHost_EndClient, which commits it whole
-// or, when any write of it failed, rolls all of it back. QvHost_Close rolls back what was
-// not ended, so a client is stored whole or not at all.
+// manager's deletes and renames) are gathered until the host ends the client with
+// QvHost_EndClient. A thread of the stand-in then stores them in groups: each group of
+// clients is one SQLite transaction, each client a savepoint in it, so a client is stored
+// whole or not at all, and a group is committed every GROUP_CLIENTS clients or
+// GROUP_MILLISECONDS, whichever comes first, on QvHost_Flush and on QvHost_Close. Every
+// read (Load, CheckAcct, OpenFamFile, InitializeFromFile, the manager's queries) sees the
+// writes of every client ended before, committed or not. QvHost_StoredClients tells how
+// far the commits have come: a host reports a client as stored only from then on.
 //
 // Status values written through the int* arguments (a null status pointer is allowed):
 #ifndef QVRFLAT_QVRFLAT_H
@@ -289,20 +293,42 @@ extern "C" {
 // allowed to run without WAL), which QvHost_Close discards. Returns 0 on success, 1 when the database cannot be opened or
 // is not one of ours (logged), 2 when a database is already open.
 int QvHost_Open(const char* dbPath);
-// Commits the writes since the previous call (one client's): 0 when they are stored or
-// there were none, 1 when a write failed or the commit did (logged); nothing of them is
-// then kept.
+// Ends the client whose writes came since the previous call: they go to the writer, to be
+// committed with their group. Clients are numbered by these calls from 1 after
+// QvHost_Open. 0 when they are handed over (or there were none); 1 when one of them
+// failed (nothing of the client is kept; the clients before it are stored) or when a
+// client has failed in the writer (QvHost_FailedClient): nothing from that client on is
+// stored, and the host stops.
 int QvHost_EndClient(void);
+// Commits the open group and waits until every ended client is committed; 0 when they
+// are, 1 when a client failed (logged). A host calls it at the end of a run, on cancel and
+// before it exits.
+int QvHost_Flush(void);
+// The number of the last client ended by QvHost_EndClient (0 before the first).
+long QvHost_EndedClients(void);
+// The number of the last client committed (0 before the first), and of the client that
+// could not be stored (0 while none has failed). Both stay readable after QvHost_Close.
+long QvHost_StoredClients(void);
+long QvHost_FailedClient(void);
+// Group limits for the databases opened from now on: a group is committed once it holds
+// `clients` clients or is `milliseconds` old; 0 keeps the default.
+void QvHost_SetGroup(int clients, int milliseconds);
 // Runs sql (statements without parameters or rows, e.g. a host's own bookkeeping
 // table) inside the current client's transaction, beginning it when this is the
 // client's first write, so QvHost_EndClient stores it together with the client's
 // records or not at all. 0 when it ran; 1 (logged) when no database is open or it
-// failed, which also dooms the client's transaction.
+// failed, which also dooms the client's transaction. The statement runs with its
+// client's writes, in the writer: it must not change the family-file tables, whose reads
+// would not see the change.
 int QvHost_ExecInClient(const char* sql);
-// Non-zero: the databases opened from now on fsync at every commit, so an ended client
-// survives a power loss too. The default survives the process being killed.
+// The same with the parameters ?1 to ?count bound to the texts of values (a null pointer
+// binds NULL); the statement is prepared once for the whole run.
+int QvHost_ExecInClientWith(const char* sql, int count, const char* const* values);
+// Non-zero: the databases opened from now on fsync at every group commit, so a committed
+// client survives a power loss too. The default survives the process being killed.
 void QvHost_SetSyncFull(int on);
-// Rolls back the writes not ended by QvHost_EndClient, frees the objects QvHost_Open
+// Drops the writes not ended by QvHost_EndClient, commits the ended ones (also when the
+// process ends without it), frees the objects QvHost_Open
 // made (also when the host has nulled or replaced a global meanwhile; what a host put
 // there itself is not freed), closes the database and clears the globals. Records and
 // family files handed out before must not

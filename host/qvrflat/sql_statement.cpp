@@ -21,10 +21,19 @@ struct CachedStatement {
   std::string sql;
   sqlite3_stmt* stmt;
 };
-std::vector<CachedStatement> g_cache;
+// Each thread keeps its own: the writer thread runs statements on its own connection.
+// Made on first use and freed by FinalizeCachedStatements, never by the thread's end: a
+// process that exits closes its database afterwards, when thread_local objects of the
+// exiting thread are already destroyed.
+thread_local std::vector<CachedStatement>* t_pCache = nullptr;
+
+std::vector<CachedStatement>& Cache() {
+  if (t_pCache == nullptr) t_pCache = new std::vector<CachedStatement>;
+  return *t_pCache;
+}
 
 sqlite3_stmt* TakeCached(const char* sql) {
-  for (CachedStatement& entry : g_cache) {
+  for (CachedStatement& entry : Cache()) {
     if (entry.stmt != nullptr && entry.sql == sql) {
       sqlite3_stmt* stmt = entry.stmt;
       entry.stmt = nullptr;
@@ -42,7 +51,8 @@ void GiveBack(const char* sql, sqlite3_stmt* stmt) {
   }
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  for (CachedStatement& entry : g_cache) {
+  std::vector<CachedStatement>& cache = Cache();
+  for (CachedStatement& entry : cache) {
     if (entry.sql == sql) {
       if (entry.stmt == nullptr) {
         entry.stmt = stmt;
@@ -52,8 +62,8 @@ void GiveBack(const char* sql, sqlite3_stmt* stmt) {
       return;
     }
   }
-  if (g_cache.size() < CACHE_MAX)
-    g_cache.push_back(CachedStatement{sql, stmt});
+  if (cache.size() < CACHE_MAX)
+    cache.push_back(CachedStatement{sql, stmt});
   else
     sqlite3_finalize(stmt);
 }
@@ -61,8 +71,10 @@ void GiveBack(const char* sql, sqlite3_stmt* stmt) {
 }  // namespace
 
 void FinalizeCachedStatements() {
-  for (CachedStatement& entry : g_cache) sqlite3_finalize(entry.stmt);
-  g_cache.clear();
+  if (t_pCache == nullptr) return;
+  for (CachedStatement& entry : *t_pCache) sqlite3_finalize(entry.stmt);
+  delete t_pCache;
+  t_pCache = nullptr;
 }
 
 SqlStatement::SqlStatement(const char* sql, Reuse reuse) : m_pSql(sql), m_bKeep(reuse == Reuse::kKeep) {
@@ -96,6 +108,14 @@ void SqlStatement::Fail(const char* what) {
 
 SqlStatement& SqlStatement::BindInt(int index, int64_t value) {
   if (Ok() && sqlite3_bind_int64(m_pStmt, index, value) != SQLITE_OK) Fail("bind");
+  return *this;
+}
+
+SqlStatement& SqlStatement::BindText(int index, const char* text) {
+  if (!Ok()) return *this;
+  int rc = text != nullptr ? sqlite3_bind_text(m_pStmt, index, text, -1, SQLITE_TRANSIENT)
+                           : sqlite3_bind_null(m_pStmt, index);
+  if (rc != SQLITE_OK) Fail("bind");
   return *this;
 }
 

@@ -24,6 +24,8 @@ class SqlStatement {
   bool Ok() const { return m_pStmt != nullptr && !m_bFailed; }
   // Parameters are numbered from 1 (?1, ?2, ...). A failed bind makes Ok() false.
   SqlStatement& BindInt(int index, int64_t value);
+  // Binds the text, or NULL for a null pointer.
+  SqlStatement& BindText(int index, const char* text);
   // Binds n bytes, also when n is 0 (an empty blob, never NULL).
   SqlStatement& BindBlob(int index, const void* data, unsigned n);
 
@@ -51,7 +53,8 @@ class SqlStatement {
 // Runs one statement without parameters or rows; false (logged) on an error.
 bool ExecSql(const char* sql, SqlStatement::Reuse reuse = SqlStatement::Reuse::kKeep);
 
-// Finalizes the statements kept for reuse; the connection calls it before it closes.
+// Finalizes the statements this thread kept for reuse; each thread calls it before its
+// connection closes.
 void FinalizeCachedStatements();
 
 #endif  // QVRFLAT_SQL_STATEMENT_H

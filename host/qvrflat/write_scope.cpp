@@ -1,34 +1,17 @@
-// The client transaction: begun by the first write after EndWrites, shared by every scope
-// until the next EndWrites, rolled back as a whole when any write of it failed.
+// The current client's writes: gathered by the scopes, handed to the group writer whole by
+// EndWrites, or dropped whole when any of them failed.
 #include "qvrflat/write_scope.h"
 
+#include <utility>
+
 #include "qvrflat/fam_store.h"
+#include "qvrflat/group_writer.h"
 #include "qvrflat/host_db.h"
 
 namespace {
-bool g_transactionOpen = false;    // BEGIN ran and neither COMMIT nor ROLLBACK yet
-bool g_transactionDoomed = false;  // a write of the open transaction failed
-
-bool Exec(const char* sql) {
-  if (sqlite3_exec(HostDb(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  LogDbError(sql);
-  return false;
-}
-
-// After some errors (a full disk, an I/O error, an interrupt) SQLite has already rolled
-// the transaction back by itself. The writes that follow must not start a new one: they
-// would store the rest of a client without its beginning.
-void NoteAutomaticRollback() {
-  if (g_transactionOpen && HostDb() != nullptr && sqlite3_get_autocommit(HostDb()))
-    g_transactionDoomed = true;
-}
-
-void RollBack() {
-  DropFamilyFiles();
-  if (HostDb() != nullptr && !sqlite3_get_autocommit(HostDb())) Exec("ROLLBACK");
-  g_transactionOpen = false;
-  g_transactionDoomed = false;
-}
+ClientWrites g_current;      // the writes of the client not yet ended
+bool g_doomed = false;       // a write of the current client failed
+long g_ended = 0;            // clients ended since the database was opened
 }  // namespace
 
 WriteScope::WriteScope() {
@@ -36,55 +19,62 @@ WriteScope::WriteScope() {
     LogDbError("write");
     return;
   }
-  NoteAutomaticRollback();
-  if (!g_transactionOpen) {
-    if (!Exec("BEGIN IMMEDIATE")) {
-      // The client's writes so far, if any, cannot be kept with this one missing.
-      return;
-    }
-    g_transactionOpen = true;
-    g_transactionDoomed = false;
-  }
   m_bActive = true;
 }
 
 WriteScope::~WriteScope() {
-  if (m_bActive) g_transactionDoomed = true;
+  if (m_bActive) g_doomed = true;
 }
 
-bool WriteScope::Ok() const {
-  NoteAutomaticRollback();
-  return m_bActive && !g_transactionDoomed;
-}
+bool WriteScope::Ok() const { return m_bActive && !g_doomed && WritesOpen(); }
 
 void WriteScope::Fail() {
-  if (m_bActive) g_transactionDoomed = true;
+  if (m_bActive) g_doomed = true;
 }
 
 bool WriteScope::Commit() {
   if (!m_bActive) return false;
   m_bActive = false;
-  NoteAutomaticRollback();
-  return !g_transactionDoomed;
+  return !g_doomed && WritesOpen();
 }
 
+WriteOp& AddWrite(WriteKind kind) {
+  g_current.ops.emplace_back();
+  g_current.ops.back().kind = kind;
+  return g_current.ops.back();
+}
+
+long CurrentClient() { return g_ended + 1; }
+
 int EndWrites() {
-  if (!g_transactionOpen) return 0;
-  NoteAutomaticRollback();
-  if (g_transactionDoomed || !Exec("COMMIT")) {
-    RollBack();
+  ClientWrites client;
+  client.seq = ++g_ended;
+  client.ops.swap(g_current.ops);
+  if (g_doomed) {
+    // The kept files hold this client's writes: the clients before it are stored, so the
+    // database alone is right again.
+    g_doomed = false;
+    FlushClients();
+    DropFamilyFiles();
     return 1;
   }
-  DropFamilyFiles();
-  g_transactionOpen = false;
+  bool handed = SubmitClient(std::move(client));
+  if (!handed) {
+    DropFamilyFiles();  // they hold writes that will never be stored
+    return 1;
+  }
+  ForgetStoredFamilyFiles(StoredClients());
   return 0;
 }
 
-bool WritesOpen() {
-  NoteAutomaticRollback();
-  return g_transactionOpen && !g_transactionDoomed;
-}
+bool WritesOpen() { return HostDb() != nullptr && FailedClient() == 0; }
 
 void AbandonWrites() {
-  if (g_transactionOpen) RollBack();
+  g_current.ops.clear();
+  g_doomed = false;
+}
+
+void ResetClientWrites() {
+  AbandonWrites();
+  g_ended = 0;
 }

@@ -1,35 +1,42 @@
-// WriteScope: every write of the stand-in runs inside one. All the writes of one client
-// share a single SQLite transaction, begun by its first write and ended by EndWrites.
+// WriteScope: every write of the stand-in runs inside one. The writes of one client are
+// gathered until EndWrites ends the client and hands them to the group writer.
 #ifndef QVRFLAT_WRITE_SCOPE_H
 #define QVRFLAT_WRITE_SCOPE_H
 
-// The first scope of a client runs BEGIN IMMEDIATE, so a database locked by another
-// writer fails at the start (after the busy timeout) rather than part way through the
-// writes. A scope that fails or ends without Commit dooms the client's transaction:
-// EndWrites then rolls all of it back, so a client is stored whole or not at all.
+#include "qvrflat/client_writes.h"
+
+// A scope that fails or ends without Commit dooms the client: EndWrites then drops all of
+// its writes, so a client is stored whole or not at all.
 class WriteScope {
  public:
-  WriteScope();   // begins or joins; Ok() false (logged) when no database is open or BEGIN fails
-  ~WriteScope();  // without a successful Commit: dooms the transaction
+  WriteScope();   // joins the client; Ok() false (logged) when no database is open
+  ~WriteScope();  // without a successful Commit: dooms the client
   WriteScope(const WriteScope&) = delete;
   WriteScope& operator=(const WriteScope&) = delete;
 
-  bool Ok() const;  // the transaction can still commit
+  bool Ok() const;  // the client can still be stored
   void Fail();      // a write inside the scope failed
-  // Ends the scope; true when nothing has doomed the transaction so far. The writes are
-  // stored by EndWrites.
+  // Ends the scope; true when nothing has doomed the client so far.
   bool Commit();
 
  private:
-  bool m_bActive = false;  // begun or joined, not yet ended
+  bool m_bActive = false;  // joined, not yet ended
 };
 
-// Commits the open transaction: 0 when it is stored (or nothing was written since the
-// last call), 1 when it was doomed or COMMIT failed, and then nothing of it is kept.
+// A new write of the current client, to be filled in by the caller inside a scope.
+WriteOp& AddWrite(WriteKind kind);
+// The number the current client will have when it is ended (ClientWrites::seq).
+long CurrentClient();
+
+// Ends the current client: 0 when its writes are handed to the writer (or it wrote
+// nothing), 1 when it was doomed (nothing of it is kept; the clients before it are stored
+// first) or when a client has failed in the writer (nothing from that one on is kept).
 int EndWrites();
-// A client transaction is open and nothing has doomed it.
+// The writes can still be stored: a database is open and no client has failed in it.
 bool WritesOpen();
-// Rolls back a transaction left open (QvHost_Close); nothing of it is kept.
+// Forgets the writes of a client not ended (QvHost_Close).
 void AbandonWrites();
+// Numbers clients from 1 again, for a database just opened.
+void ResetClientWrites();
 
 #endif  // QVRFLAT_WRITE_SCOPE_H

@@ -270,7 +270,9 @@ TEST(QvHost, EndedClientsOutliveTheConnection) {
   QvHost_Close();
 }
 
-TEST(QvHost, FailedCloseStoresNothingOfItself) {
+// The writes are stored by the group writer after the client ends: a refused row fails the
+// client there, and nothing of it is stored.
+TEST(QvHost, RefusedRowStoresNothingOfItsClient) {
   TempHostDb db;
   // The database refuses record 23, the last row the file writes.
   ExecSqlOn(db.Path(),
@@ -284,12 +286,18 @@ TEST(QvHost, FailedCloseStoresNothingOfItself) {
   member->GetPermRec()->WriteData("perm", 4, 1);
   member->GetRec(23, 0, false)->WriteData("23", 2, 1);
   file->AddMemberAndTakeOwnership(member);
-  EXPECT_FALSE(file->CloseFile(&status));
-  EXPECT_EQ(status, FAILED);
+  EXPECT_TRUE(file->CloseFile(&status));  // handed over, not yet written
   delete file;
+  QvHost_EndClient();
+  long seq = QvHost_EndedClients();
+  EXPECT_EQ(QvHost_Flush(), 1);
+  EXPECT_EQ(QvHost_FailedClient(), seq);
+  EXPECT_EQ(QvHost_StoredClients(), seq - 1);
   EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM member_record"), 0);
   EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM family_file"), 0);
   EXPECT_FALSE(g_pCQVFileDir->CheckAcct(9, 2024));
+  // Nothing from the failed client on is taken.
+  EXPECT_EQ(QvHost_EndClient(), 1);
 }
 
 TEST(QvHost, CloseFreesWhatOpenMadeNotWhatTheGlobalsHold) {
@@ -340,9 +348,12 @@ TEST(QvHost, ClientIsStoredWholeOrNotAtAll) {
   member->Init(rec, 2024);
   member->GetRec(23, 0, false)->WriteData("23", 2, 1);
   file->AddMemberAndTakeOwnership(member);
-  EXPECT_FALSE(file->CloseFile(&status));
+  EXPECT_TRUE(file->CloseFile(&status));
   delete file;
-  EXPECT_EQ(QvHost_EndClient(), 1);
+  QvHost_EndClient();
+  long seq = QvHost_EndedClients();
+  EXPECT_EQ(QvHost_Flush(), 1);
+  EXPECT_EQ(QvHost_FailedClient(), seq);
   EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM client WHERE account = 7"), 0);
   EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM member_record WHERE account = 7"), 0);
   EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM member_record WHERE account = 42"), 2);

@@ -28,9 +28,13 @@ void TempHostDb::Close() {
 
 namespace {
 
-// A host ends each client's writes (QvHost_EndClient) before anyone reads the database;
-// the readers here end what the code under test wrote so far the same way.
-void EndPendingWrites() { QvHost_EndClient(); }
+// A host ends each client's writes (QvHost_EndClient) and has them committed
+// (QvHost_Flush) before anyone else reads the database; the readers here end and commit
+// what the code under test wrote so far the same way.
+void EndPendingWrites() {
+  QvHost_EndClient();
+  QvHost_Flush();
+}
 
 // Runs sql with args bound and calls row for each row; false (and a failure) on an error.
 template <typename RowFn>

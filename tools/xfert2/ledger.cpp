@@ -47,18 +47,25 @@ bool PrepareLedger(const std::string& fileSha256, bool clearFile) {
     std::string sql = "DELETE FROM xfert2_transferred WHERE file_sha256 = " + SqlText(fileSha256);
     ok = QvHost_ExecInClient(sql.c_str()) == 0;
   }
-  // Ends this small transaction even after a failure, which then rolls it back.
-  return QvHost_EndClient() == 0 && ok;
+  // Ends this small client even after a failure, which then drops it, and has it
+  // committed: the clients' ledger rows are checked against the table as it is stored.
+  return QvHost_EndClient() == 0 && QvHost_Flush() == 0 && ok;
 }
 
 bool RecordClient(const std::string& fileSha256, const std::string& fileName, int position,
                   long account) {
-  std::string sql =
+  // One text for every client, so the statement is prepared once for the run; the
+  // values are bound (position, transferred and account land as integers by the
+  // columns' affinity, as literals would).
+  static constexpr char kInsert[] =
       "INSERT OR REPLACE INTO xfert2_transferred(file_sha256, position, transferred, account,"
-      " file_name) VALUES (" + SqlText(fileSha256) + ", " + std::to_string(position) + ", " +
-      (account >= 0 ? "1, " + std::to_string(account) : std::string("0, NULL")) + ", " +
-      SqlText(fileName) + ")";
-  return QvHost_ExecInClient(sql.c_str()) == 0;
+      " file_name) VALUES (?1, ?2, ?3, ?4, ?5)";
+  std::string positionText = std::to_string(position);
+  std::string accountText = std::to_string(account);
+  std::string name = fileName.substr(0, fileName.find('\0'));
+  const char* values[] = {fileSha256.c_str(), positionText.c_str(), account >= 0 ? "1" : "0",
+                          account >= 0 ? accountText.c_str() : nullptr, name.c_str()};
+  return QvHost_ExecInClientWith(kInsert, 5, values) == 0;
 }
 
 bool ReadLedger(const std::string& dbPath, const std::string& fileSha256,

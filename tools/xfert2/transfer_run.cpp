@@ -29,10 +29,15 @@ TransferRun* g_pActiveRun = nullptr;  // the run inside Xfer_T2, for the exit ha
 
 // The library ends the process with exit() on a fatal condition in the file; the
 // clients before it are committed and in the ledger, so --resume can go on from there.
+void StopAfterFailure(TransferRun* run, long failed);
+
 void OnLibraryExit() {
   TransferRun* run = g_pActiveRun;
   if (run == nullptr) return;
   g_pActiveRun = nullptr;
+  // The clients ended before are committed first, then shown.
+  if (QvHost_Flush() != 0) StopAfterFailure(run, QvHost_FailedClient());
+  run->ended->Update();
   std::fflush(stdout);
   ProgressEnd(&run->view);
   std::fprintf(stderr,
@@ -91,6 +96,33 @@ void ShowVerbose(const TransferRun* run, const ClientRow& row) {
                  row.firstLine, run->extraction.c_str(), row.reason.c_str());
 }
 
+// A client whose group is committed: counted, in the report and shown.
+void ShowStored(TransferRun* run, const EndedClient& client) {
+  ++run->read;
+  if (client.row.transferred) {
+    ++run->transferred;
+    run->transferredTexts.push_back(client.text);
+  } else {
+    ++run->notTransferred;
+  }
+  WriteClientRow(&run->report, client.row);
+  if (!run->quiet) ProgressClient(&run->view, client.row.transferred, client.text.c_str());
+  if (run->verbose) ShowVerbose(run, client.row);
+}
+
+// A client could not be stored: the clients before it are shown, it is reported as not
+// stored, and the clients after it, never stored, are left out.
+void StopAfterFailure(TransferRun* run, long failed) {
+  EndedClient client;
+  run->dbFailed = true;
+  if (!run->ended->TakeFailed(failed, &client)) return;
+  run->failedPosition = client.row.position;
+  client.row.transferred = false;
+  client.row.account = -1;
+  client.row.reason = "the client database could not store it";
+  WriteClientRow(&run->report, client.row);
+}
+
 int OnProgress(void* context, int code, char* text) {
   TransferRun* run = static_cast<TransferRun*>(context);
   if (code == kCodeStepWritten) {
@@ -100,33 +132,27 @@ int OnProgress(void* context, int code, char* text) {
     return 0;
   }
   if (code != kCodeTransferred && code != kCodeNotTransferred) return 0;
-  int index = run->read;
+  int index = run->reported++;
   int position = index < static_cast<int>(run->positions.size()) ? run->positions[index] : 0;
-  ClientRow row = MakeRow(run, code, text != nullptr ? text : "", position);
-  // The ledger row goes into the client's own transaction, and the client becomes
-  // durable here, before it is counted: both are stored or neither. When they cannot be
-  // stored the run stops, so no later client is reported over a gap.
+  EndedClient client;
+  client.row = MakeRow(run, code, text != nullptr ? text : "", position);
+  if (client.row.transferred) client.text = text != nullptr ? text : "";
+  // The ledger row goes into the client's own writes, so both are stored or neither. The
+  // client is shown once its group is committed; when a client cannot be stored the run
+  // stops, so no later client is reported over a gap.
   bool recorded = position == 0 || RecordClient(run->fileSha256, run->extraction, position,
-                                                row.transferred ? row.account : -1);
-  if (QvHost_EndClient() != 0 || !recorded) {
-    run->dbFailed = true;
-    run->failedPosition = position;
-    row.transferred = false;
-    row.account = -1;
-    row.reason = "the client database could not store it";
-    WriteClientRow(&run->report, row);
+                                                client.row.transferred ? client.row.account : -1);
+  int ended = QvHost_EndClient();
+  client.seq = QvHost_EndedClients();
+  run->ended->Ended(std::move(client));
+  if (ended != 0 || !recorded) {
+    // A client that failed before the writer saw it is this one; the clients before it
+    // are committed by then.
+    if (QvHost_FailedClient() == 0) QvHost_Flush();
+    StopAfterFailure(run, QvHost_FailedClient() != 0 ? QvHost_FailedClient() : QvHost_EndedClients());
     return kCancel;
   }
-  ++run->read;
-  if (row.transferred) {
-    ++run->transferred;
-    run->transferredTexts.push_back(text != nullptr ? text : "");
-  } else {
-    ++run->notTransferred;
-  }
-  WriteClientRow(&run->report, row);
-  if (!run->quiet) ProgressClient(&run->view, row.transferred, text);
-  if (run->verbose) ShowVerbose(run, row);
+  run->ended->Update();
   if (!CancelRequested()) return 0;
   run->cancelled = true;
   return kCancel;
@@ -145,6 +171,7 @@ int RunLibrary(TransferRun* run) {
     run->view.done = run->alreadyDone;
   }
   run->lastReport = std::chrono::steady_clock::now();
+  run->ended.emplace([run](const EndedClient& client) { ShowStored(run, client); });
   XferT2_SetCallBack(1, run, OnProgress);
   // Xfer_T2 takes the keyword path as a writable text.
   std::vector<char> keywords(run->keywords.begin(), run->keywords.end());
@@ -152,6 +179,9 @@ int RunLibrary(TransferRun* run) {
   g_pActiveRun = run;
   int result = Xfer_T2(0, run->libraryPath.c_str(), keywords.data(), "", "", 0, 0, 0, 0, 0,
                        run->firstAccount);
+  // The open group is committed at the end, on cancel and after a failure alike.
+  if (QvHost_Flush() != 0 && !run->dbFailed) StopAfterFailure(run, QvHost_FailedClient());
+  run->ended->Update();
   g_pActiveRun = nullptr;
   XferT2_SetCallBack(1, nullptr, nullptr);
   std::fflush(stdout);

@@ -1,0 +1,43 @@
+// The writes of one client, kept as a list until the writer stores them: each entry
+// holds what its SQL needs (numbers, the record's bytes, a caller's text and values).
+#ifndef QVRFLAT_CLIENT_WRITES_H
+#define QVRFLAT_CLIENT_WRITES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class WriteKind {
+  kFamilyFile,        // the family_file row (account, year), kept when present
+  kMemberRecord,      // one member record's bytes (account, year, memberId, record)
+  kDeleteFamilyFile,  // the row of (account, year) and its member records
+  kMoveFamilyFiles,   // every file of account to the account in `other`
+  kClientRow,         // the client row: account, stamp in `other`, year, QvDbRec_t bytes
+  kSql,               // a caller's statement, with its values bound as texts
+};
+
+struct WriteOp {
+  WriteKind kind = WriteKind::kSql;
+  long account = 0;
+  long other = 0;  // the new account of a move, the stamp of a client row
+  int year = 0;
+  int32_t memberId = 0;
+  int record = 0;
+  std::vector<unsigned char> data;  // the record's or client row's bytes
+  std::string sql;                  // kSql: the statement
+  bool keep = false;                // kSql: a fixed text, kept prepared for the next client
+  std::vector<std::string> values;  // kSql: ?1, ?2, ... as texts
+  std::vector<bool> isNull;         // kSql: which values are NULL instead
+};
+
+// One client's writes, numbered by the QvHost_EndClient call that ended them (from 1 after
+// QvHost_Open).
+struct ClientWrites {
+  long seq = 0;
+  std::vector<WriteOp> ops;
+};
+
+// Runs one write on the calling thread's connection; false (logged) when it failed.
+bool RunWrite(const WriteOp& op);
+
+#endif  // QVRFLAT_CLIENT_WRITES_H

@@ -1,0 +1,277 @@
+// The group writer. A client's writes run inside SAVEPOINT client, released when they all
+// succeed; a failed write rolls back to it, so the client goes alone and the clients
+// before it in the group are committed. When SQLite has rolled the whole transaction back
+// by itself (a full disk, an I/O error), the group's clients are written again one
+// transaction each, which stores every client before the failed one.
+#include "qvrflat/group_writer.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "qvrflat/host_db.h"
+#include "qvrflat/sql_statement.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Clients waiting for the writer: a second group's worth while one is written.
+constexpr size_t BACKLOG_GROUPS = 2;
+
+struct GroupWriter {
+  sqlite3* conn = nullptr;  // the thread's own connection; null when writing inline
+  pid_t owner = 0;          // the process that started the thread
+  std::thread thread;
+  int maxClients = GROUP_CLIENTS;
+  Clock::duration maxAge = std::chrono::milliseconds(GROUP_MILLISECONDS);
+
+  std::mutex mutex;              // guards the fields from here to the next comment
+  std::condition_variable work;  // the writer waits here for clients, a flush or the stop
+  std::condition_variable done;  // submitters and flushers wait here for the writer
+  std::deque<ClientWrites> queue;
+  bool busy = false;       // the writer is storing or committing
+  bool groupOpen = false;  // a transaction is open (changed only while busy or inline)
+  bool flushAsked = false;
+  bool stopping = false;
+  long stored = 0;
+  long failed = 0;
+
+  // The writer's own: the open group's clients, kept for writing them again.
+  Clock::time_point groupStart;
+  std::vector<ClientWrites> group;
+};
+
+GroupWriter* g_pWriter = nullptr;
+long g_storedAtStop = 0;  // what the last writer stopped with, for a host asking after
+long g_failedAtStop = 0;  // QvHost_Close
+int g_groupClients = GROUP_CLIENTS;
+int g_groupMilliseconds = GROUP_MILLISECONDS;
+
+bool Exec(const char* sql) { return ExecSql(sql); }
+
+bool InTransaction() { return HostDb() != nullptr && !sqlite3_get_autocommit(HostDb()); }
+
+void RollBackIfOpen() {
+  if (InTransaction()) Exec("ROLLBACK");
+}
+
+void Publish(GroupWriter* w, long stored, long failed) {
+  std::lock_guard<std::mutex> lock(w->mutex);
+  if (stored > w->stored) w->stored = stored;
+  if (failed != 0 && w->failed == 0) w->failed = failed;
+}
+
+bool FailedAlready(GroupWriter* w) {
+  std::lock_guard<std::mutex> lock(w->mutex);
+  return w->failed != 0;
+}
+
+bool RunClient(const ClientWrites& client) {
+  for (const WriteOp& op : client.ops)
+    if (!RunWrite(op)) return false;
+  return true;
+}
+
+// The group's clients again, one transaction each, after its transaction was lost: the
+// first that fails is the failed client, and nothing after it is written.
+void WriteGroupAgain(GroupWriter* w) {
+  for (const ClientWrites& client : w->group) {
+    if (!Exec("BEGIN IMMEDIATE") || !RunClient(client) || !Exec("COMMIT")) {
+      RollBackIfOpen();
+      Publish(w, 0, client.seq);
+      break;
+    }
+    Publish(w, client.seq, 0);
+  }
+  w->group.clear();
+}
+
+void CommitGroup(GroupWriter* w) {
+  if (!w->groupOpen) return;
+  w->groupOpen = false;
+  if (Exec("COMMIT")) {
+    if (!w->group.empty()) Publish(w, w->group.back().seq, 0);
+    w->group.clear();
+    return;
+  }
+  RollBackIfOpen();
+  WriteGroupAgain(w);
+}
+
+// Stores one client into the open group, beginning one when none is open.
+void Apply(GroupWriter* w, ClientWrites&& client) {
+  if (FailedAlready(w)) return;
+  if (!w->groupOpen) {
+    if (!Exec("BEGIN IMMEDIATE")) {
+      Publish(w, 0, client.seq);
+      return;
+    }
+    w->groupOpen = true;
+    w->groupStart = Clock::now();
+  }
+  if (Exec("SAVEPOINT client") && RunClient(client) && Exec("RELEASE client")) {
+    w->group.push_back(std::move(client));
+    if (static_cast<int>(w->group.size()) >= w->maxClients ||
+        Clock::now() - w->groupStart >= w->maxAge)
+      CommitGroup(w);
+    return;
+  }
+  long failed = client.seq;
+  if (InTransaction() && Exec("ROLLBACK TO client") && Exec("RELEASE client")) {
+    CommitGroup(w);
+  } else {
+    RollBackIfOpen();
+    w->groupOpen = false;
+    WriteGroupAgain(w);
+  }
+  Publish(w, 0, failed);
+}
+
+void Run(GroupWriter* w) {
+  SetThreadHostDb(w->conn);
+  std::unique_lock<std::mutex> lock(w->mutex);
+  for (;;) {
+    if (!w->queue.empty()) {
+      ClientWrites client = std::move(w->queue.front());
+      w->queue.pop_front();
+      w->busy = true;
+      lock.unlock();
+      Apply(w, std::move(client));
+      lock.lock();
+      w->busy = false;
+      w->done.notify_all();
+      continue;
+    }
+    Clock::time_point due = w->groupStart + w->maxAge;
+    if (w->groupOpen && (w->flushAsked || w->stopping || Clock::now() >= due)) {
+      w->busy = true;
+      lock.unlock();
+      CommitGroup(w);
+      lock.lock();
+      w->busy = false;
+      w->done.notify_all();
+      continue;
+    }
+    if (w->stopping) break;
+    // Without an open group a flush has nothing to commit: only clients or the stop wake.
+    if (w->groupOpen)
+      w->work.wait_until(lock, due, [w] { return !w->queue.empty() || w->flushAsked || w->stopping; });
+    else
+      w->work.wait(lock, [w] { return !w->queue.empty() || w->stopping; });
+  }
+  lock.unlock();
+  FinalizeCachedStatements();
+  SetThreadHostDb(nullptr);
+}
+
+bool Idle(GroupWriter* w) { return w->queue.empty() && !w->busy && !w->groupOpen; }
+
+}  // namespace
+
+bool StartGroupWriter(sqlite3* conn) {
+  if (g_pWriter != nullptr) return false;
+  auto* w = new (std::nothrow) GroupWriter;
+  if (w == nullptr) return false;
+  g_storedAtStop = 0;
+  g_failedAtStop = 0;
+  w->conn = conn;
+  w->owner = getpid();
+  w->maxClients = g_groupClients;
+  w->maxAge = std::chrono::milliseconds(g_groupMilliseconds);
+  if (conn != nullptr) {
+    try {
+      w->thread = std::thread(Run, w);
+    } catch (const std::system_error&) {
+      delete w;
+      return false;
+    }
+  }
+  g_pWriter = w;
+  return true;
+}
+
+bool SubmitClient(ClientWrites&& writes) {
+  GroupWriter* w = g_pWriter;
+  if (w == nullptr) return false;
+  if (w->conn == nullptr) {
+    Apply(w, std::move(writes));
+    return !FailedAlready(w);
+  }
+  std::unique_lock<std::mutex> lock(w->mutex);
+  size_t backlog = BACKLOG_GROUPS * static_cast<size_t>(w->maxClients);
+  w->done.wait(lock, [w, backlog] { return w->queue.size() < backlog || w->failed != 0; });
+  if (w->failed != 0) return false;
+  w->queue.push_back(std::move(writes));
+  w->work.notify_one();
+  return true;
+}
+
+bool FlushClients() {
+  GroupWriter* w = g_pWriter;
+  if (w == nullptr) return true;
+  if (w->conn == nullptr) {
+    CommitGroup(w);
+    return !FailedAlready(w);
+  }
+  if (w->owner != getpid()) return false;  // a forked child: the thread is its parent's
+  std::unique_lock<std::mutex> lock(w->mutex);
+  w->flushAsked = true;
+  w->work.notify_one();
+  w->done.wait(lock, [w] { return Idle(w); });
+  w->flushAsked = false;
+  return w->failed == 0;
+}
+
+void StopGroupWriter() {
+  GroupWriter* w = g_pWriter;
+  if (w == nullptr) return;
+  g_pWriter = nullptr;
+  if (w->conn == nullptr) {
+    CommitGroup(w);
+    g_storedAtStop = w->stored;
+    g_failedAtStop = w->failed;
+    delete w;
+    return;
+  }
+  // A forked child cannot join its parent's thread, nor use the connection that thread
+  // may have been using at the fork.
+  if (w->owner != getpid()) return;
+  {
+    std::lock_guard<std::mutex> lock(w->mutex);
+    w->stopping = true;
+  }
+  w->work.notify_one();
+  w->thread.join();
+  g_storedAtStop = w->stored;
+  g_failedAtStop = w->failed;
+  if (sqlite3_close_v2(w->conn) != SQLITE_OK) LogDbError("close");
+  delete w;
+}
+
+long StoredClients() {
+  GroupWriter* w = g_pWriter;
+  if (w == nullptr) return g_storedAtStop;
+  std::lock_guard<std::mutex> lock(w->mutex);
+  return w->stored;
+}
+
+long FailedClient() {
+  GroupWriter* w = g_pWriter;
+  if (w == nullptr) return g_failedAtStop;
+  std::lock_guard<std::mutex> lock(w->mutex);
+  return w->failed;
+}
+
+void SetGroupLimits(int clients, int milliseconds) {
+  g_groupClients = clients > 0 ? clients : GROUP_CLIENTS;
+  g_groupMilliseconds = milliseconds > 0 ? milliseconds : GROUP_MILLISECONDS;
+}
