@@ -24,6 +24,25 @@ struct ClientBlock {
 // (the first line is the header; CR, LF, CR LF and LF CR each end one line).
 std::vector<ClientBlock> SplitClientBlocks(const std::string& bytes);
 
+// What one pass over an extraction file gives, in memory bounded by its read size and
+// the blocks' list: the SHA-256 of its bytes, its first line and its client blocks.
+struct ExtractionScan {
+  std::string sha256;
+  std::string headerLine;  // the first line's bytes before its line end, at most 80
+  std::vector<ClientBlock> blocks;
+};
+
+// Reads fd from its current offset to its end, `chunk` bytes a read (at least 1), and
+// finds the same blocks SplitClientBlocks finds in those bytes. False, with errno set,
+// when a read fails.
+bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan);
+
+// Writes the bytes of `in` without the blocks of the given positions to `out`, as
+// WithoutClients does with bytes in memory, reading and writing a piece at a time. False,
+// with errno set, when a read or a write fails.
+bool CopyWithoutClients(int in, int out, const std::vector<ClientBlock>& blocks,
+                        const std::set<int>& dropped);
+
 // The file's bytes without the blocks of the given positions: every other byte (the
 // header, marker lines, separators, empty blocks, the other clients) copied as it is.
 std::string WithoutClients(const std::string& bytes, const std::vector<ClientBlock>& blocks,

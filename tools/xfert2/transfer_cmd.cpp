@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "cancel.h"
+#include "client_blocks.h"
 #include "commands.h"
 #include "first_account.h"
 #include "ledger.h"
 #include "qvrflat/qvrflat.h"
-#include "sha256.h"
 #include "transfer_inputs.h"
 #include "transfer_run.h"
 #include "transferred_list.h"
@@ -68,18 +68,14 @@ long FirstNewAccount(const TransferOptions& options, int clients) {
   return -1;
 }
 
-// The first line of the file, for the version-mismatch message.
-std::string HeaderLine(const std::string& bytes) {
-  std::string header = bytes.substr(0, bytes.find_first_of("\r\n"));
-  return header.size() > 80 ? header.substr(0, 80) : header;
-}
+// Bytes a read of the extraction file takes.
+constexpr size_t kReadChunk = 1 << 16;
 
 // True when the library will read the copy's clients as the same blocks: joining two
 // kept ranges could pair a lone CR with a following LF (or the reverse) into one line
 // end and so drop a line of the next client.
-bool CopyKeepsClients(const std::string& copy, const std::vector<ClientBlock>& blocks,
+bool CopyKeepsClients(const std::vector<ClientBlock>& seen, const std::vector<ClientBlock>& blocks,
                       const std::vector<int>& positions) {
-  std::vector<ClientBlock> seen = SplitClientBlocks(copy);
   if (seen.size() != positions.size()) return false;
   for (size_t i = 0; i < seen.size(); ++i)
     if (seen[i].dataLines != blocks[positions[i] - 1].dataLines) return false;
@@ -196,6 +192,48 @@ int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
   return Conclude(options, run, total);
 }
 
+// The file the library reads: the extraction file itself when every client is left to
+// transfer, otherwise a copy beside the database without the clients already handled.
+// Takes fileFd; returns the descriptor to close after the run (run->libraryPath names
+// it), or -1 after a message.
+int HandedFile(const TransferOptions& options, TransferRun* run, int fileFd) {
+  std::set<int> dropped;
+  for (const ClientBlock& block : run->blocks) dropped.insert(block.position);
+  for (int position : run->positions) dropped.erase(position);
+  if (dropped.empty()) {
+    run->libraryPath = OpenFilePath(fileFd);
+    return fileFd;
+  }
+  int copyFd = TemporaryCopyFile(options.db, options.extraction);
+  bool copied = copyFd >= 0 && CopyWithoutClients(fileFd, copyFd, run->blocks, dropped);
+  if (copyFd >= 0 && !copied)
+    std::fprintf(stderr,
+                 "xfert2: cannot make the working copy of %s beside %s: %s. Free space there, "
+                 "then run the transfer again. Nothing was transferred.\n",
+                 options.extraction.c_str(), options.db.c_str(), std::strerror(errno));
+  close(fileFd);
+  ExtractionScan seen;
+  if (copied && (lseek(copyFd, 0, SEEK_SET) != 0 || !ScanExtraction(copyFd, kReadChunk, &seen))) {
+    ExtractionReadFailed(options.extraction);
+    copied = false;
+  }
+  if (copied && !CopyKeepsClients(seen.blocks, run->blocks, run->positions)) {
+    std::fprintf(stderr,
+                 "xfert2: cannot leave the clients already transferred out of %s: its mixed "
+                 "line ends would join lines of the remaining clients. Run with --again to "
+                 "transfer every client once more, or convert its line ends first. Nothing was "
+                 "transferred.\n",
+                 options.extraction.c_str());
+    copied = false;
+  }
+  if (!copied) {
+    if (copyFd >= 0) close(copyFd);
+    return -1;
+  }
+  run->libraryPath = OpenFilePath(copyFd);
+  return copyFd;
+}
+
 }  // namespace
 
 int RunTransfer(const TransferOptions& options) {
@@ -217,33 +255,27 @@ int RunTransfer(const TransferOptions& options) {
   run.quiet = options.quiet;
   run.verbose = options.verbose;
   run.bar = !options.verbose && isatty(STDERR_FILENO) == 1;
-  std::string bytes;
-  if (!ReadExtractionFile(options.extraction, &bytes)) return kExitFile;
-  if (!CheckKeywordFile(options.keywords)) return kExitFile;
-  run.fileSha256 = Sha256Hex(bytes);
-  run.headerLine = HeaderLine(bytes);
-  run.blocks = SplitClientBlocks(bytes);
-
-  int planned = PlanClients(options, &run);
-  if (planned >= 0) return planned;
-
-  // The library reads exactly the bytes hashed, without the clients already handled.
-  std::set<int> dropped;
-  for (const ClientBlock& block : run.blocks) dropped.insert(block.position);
-  for (int position : run.positions) dropped.erase(position);
-  std::string handed = dropped.empty() ? std::move(bytes) : WithoutClients(bytes, run.blocks, dropped);
-  if (!dropped.empty() && !CopyKeepsClients(handed, run.blocks, run.positions)) {
-    std::fprintf(stderr,
-                 "xfert2: cannot leave the clients already transferred out of %s: its mixed "
-                 "line ends would join lines of the remaining clients. Run with --again to "
-                 "transfer every client once more, or convert its line ends first. Nothing was "
-                 "transferred.\n",
-                 options.extraction.c_str());
+  // One pass over the file gives its digest and its blocks; the library then reads the
+  // same open file, or a copy of it made from the same open file.
+  int fileFd = OpenExtractionFile(options.extraction);
+  if (fileFd < 0) return kExitFile;
+  ExtractionScan scan;
+  bool scanned = ScanExtraction(fileFd, kReadChunk, &scan);
+  if (!scanned) ExtractionReadFailed(options.extraction);
+  if (!scanned || !CheckKeywordFile(options.keywords)) {
+    close(fileFd);
     return kExitFile;
   }
-  int copyFd = PrivateCopy(handed, options.extraction, &run.libraryPath);
-  handed.clear();
-  handed.shrink_to_fit();
+  run.fileSha256 = std::move(scan.sha256);
+  run.headerLine = std::move(scan.headerLine);
+  run.blocks = std::move(scan.blocks);
+
+  int planned = PlanClients(options, &run);
+  if (planned >= 0) {
+    close(fileFd);
+    return planned;
+  }
+  int copyFd = HandedFile(options, &run, fileFd);
   if (copyFd < 0) return kExitFile;
 
   if (!OpenClientReport(options.reportCsv, options.reportJson, &run.report)) {

@@ -2,7 +2,6 @@
 #include "transfer_inputs.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,34 +20,22 @@ namespace {
 
 constexpr char kKeywordSet[] = "T1KW";  // the set the library reads its definitions from
 
-bool ReadAll(int fd, std::string* bytes) {
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes->append(buffer, static_cast<size_t>(n));
-  }
-}
+}  // namespace
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+namespace {
+
+bool ReportUnreadable(const std::string& path, const char* problem) {
+  std::fprintf(stderr,
+               "xfert2: cannot read the extraction file %s: %s. Check that the file is still "
+               "there and that you may read it, then run the transfer again. Nothing was "
+               "transferred.\n",
+               path.c_str(), problem);
+  return false;
 }
 
 }  // namespace
 
-bool ReadExtractionFile(const std::string& path, std::string* bytes) {
-  bytes->clear();
+int OpenExtractionFile(const std::string& path) {
   // O_NONBLOCK: a FIFO named by mistake must not hang the run; regular files ignore it.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info;
@@ -57,17 +44,13 @@ bool ReadExtractionFile(const std::string& path, std::string* bytes) {
     problem = std::strerror(errno);
   else if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     problem = "it is not a regular file";
-  else if (!ReadAll(fd, bytes))
-    problem = std::strerror(errno);
+  if (problem == nullptr) return fd;
   if (fd >= 0) close(fd);
-  if (problem == nullptr) return true;
-  std::fprintf(stderr,
-               "xfert2: cannot read the extraction file %s: %s. Check that the file is still "
-               "there and that you may read it, then run the transfer again. Nothing was "
-               "transferred.\n",
-               path.c_str(), problem);
-  return false;
+  ReportUnreadable(path, problem);
+  return -1;
 }
+
+bool ExtractionReadFailed(const std::string& path) { return ReportUnreadable(path, std::strerror(errno)); }
 
 bool CheckKeywordFile(const std::string& path) {
   if (access(path.c_str(), R_OK) != 0) {
@@ -89,32 +72,25 @@ bool CheckKeywordFile(const std::string& path) {
   return false;
 }
 
-int PrivateCopy(const std::string& bytes, const std::string& shownName, std::string* libraryPath) {
-  // In memory first, so even a dry run writes nothing to disk.
-  int fd = memfd_create("xfert2-extraction", MFD_CLOEXEC);
-  if (fd >= 0 && WriteAll(fd, bytes)) {
-    *libraryPath = "/proc/self/fd/" + std::to_string(fd);
-    return fd;
-  }
-  if (fd >= 0) close(fd);
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/xfert2-XXXXXX";
+std::string OpenFilePath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+int TemporaryCopyFile(const std::string& dbPath, const std::string& shownName) {
+  size_t slash = dbPath.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dbPath.substr(0, slash);
+  std::string pattern = dir + "/.xfert2-resume-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  fd = mkstemp(name.data());
-  if (fd >= 0) unlink(name.data());
-  if (fd < 0 || !WriteAll(fd, bytes)) {
-    std::fprintf(stderr,
-                 "xfert2: cannot make the working copy of %s in %s: %s. Free space there or "
-                 "point TMPDIR at a directory with room, then run the transfer again. Nothing "
-                 "was transferred.\n",
-                 shownName.c_str(), pattern.substr(0, pattern.size() - 14).c_str(),
-                 std::strerror(errno));
-    if (fd >= 0) close(fd);
-    return -1;
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    unlink(name.data());
+    return fd;
   }
-  *libraryPath = "/proc/self/fd/" + std::to_string(fd);
-  return fd;
+  std::fprintf(stderr,
+               "xfert2: cannot make the working copy of %s in %s: %s. Free space there or "
+               "make the directory writable, then run the transfer again. Nothing was "
+               "transferred.\n",
+               shownName.c_str(), dir.c_str(), std::strerror(errno));
+  return -1;
 }
 
 }  // namespace xfert2
