@@ -2,7 +2,9 @@
 // read, loading only, mapping and serializing without a database, or a full transfer.
 //
 //   transfer_stages read FILE | load FILE | map FILE KWFILE [OUT] | full FILE KWFILE DB
+//                   | full-sync FILE KWFILE DB
 //
+// full-sync is full with the database's full sync (an fsync at every group commit).
 // map with OUT also writes every step's record bytes there, so that two builds can be
 // compared byte for byte.
 //
@@ -100,8 +102,9 @@ int CountReports(void*, int code, char*) {
   return 0;
 }
 
-long TransferAll(const char* path, const char* kwPath, const char* dbPath) {
+long TransferAll(const char* path, const char* kwPath, const char* dbPath, bool syncFull) {
   std::remove(dbPath);
+  QvHost_SetSyncFull(syncFull ? 1 : 0);
   if (QvHost_Open(dbPath) != 0) return -1;
   XferT2_SetCallBack(1, nullptr, CountReports);
   std::string kw = kwPath;
@@ -114,7 +117,7 @@ long TransferAll(const char* path, const char* kwPath, const char* dbPath) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s read|load|map|full FILE [KWFILE [DB]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s read|load|map|full|full-sync FILE [KWFILE [DB]]\n", argv[0]);
     return 2;
   }
   std::string stage = argv[1];
@@ -135,8 +138,8 @@ int main(int argc, char** argv) {
     FILE* out = argc >= 5 ? std::fopen(argv[4], "wb") : nullptr;
     clients = MapAll(path, argv[3], &recordBytes, out);
     if (out != nullptr) std::fclose(out);
-  } else if (stage == "full" && argc >= 5) {
-    clients = TransferAll(path, argv[3], argv[4]);
+  } else if ((stage == "full" || stage == "full-sync") && argc >= 5) {
+    clients = TransferAll(path, argv[3], argv[4], stage == "full-sync");
   } else {
     std::fprintf(stderr, "%s: unknown stage or missing arguments\n", argv[0]);
     return 2;

@@ -1,6 +1,7 @@
-// Splits an extraction file into client blocks with the line reader the loader uses
-// (extract/line_source.h), so xfert2 and the library always agree on where a client
-// starts and which position it has.
+// Splits an extraction file into client blocks by the loader's own line rules, so xfert2
+// and the library agree on where a client starts and which position it has (the tests
+// hold the two side by side). The bytes are scanned where they lie, eight at a time, not
+// copied line by line.
 #include "client_blocks.h"
 
 #include <unistd.h>
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "extract/line_source.h"
 #include "extract/loader.h"
 #include "sha256.h"
 
@@ -17,117 +17,115 @@ namespace xfert2 {
 
 namespace {
 
-constexpr int kHeaderMax = 256;     // bytes of the header line the loader reads
-constexpr size_t kHeaderShown = 80;  // bytes of it kept for messages
+constexpr size_t kHeaderShown = 80;  // bytes of the header line kept for messages
 
-// The file's bytes as a source for ReadLineFrom, with the offset of the next byte.
-struct ByteSource {
-  const std::string& bytes;
-  size_t pos = 0;
-  size_t Offset() const { return pos; }
-  int Get() { return pos < bytes.size() ? static_cast<unsigned char>(bytes[pos++]) : EOF; }
-  int Peek() const { return pos < bytes.size() ? static_cast<unsigned char>(bytes[pos]) : EOF; }
-  // Most lines are taken without a call per byte, as the loader takes them.
-  bool FastLine(char* buffer, int max) {
-    size_t used = FastLineIn(reinterpret_cast<const unsigned char*>(bytes.data()) + pos,
-                             bytes.size() - pos, buffer, max);
-    pos += used;
-    return used != 0;
-  }
-};
-
-// A file read a piece at a time, each piece added to the digest as it is read, and the
-// first line's bytes kept for messages.
-class FileSource {
+// The loader's line rules, applied to bytes as they come, in pieces of any size: the
+// first CR or LF ends a line and a following partner (the other of the two) belongs to
+// the same line end; a line has at least one byte or a line end. Which block a line
+// belongs to needs only its first four bytes: "####" starts a separator, "#{" and "#["
+// a marker (a long line's rest, which the loader skips, decides nothing). Byte 26, which
+// the loader reads as '>', and byte 0 are no '#', '{' or '['.
+class BlockScanner {
  public:
-  FileSource(int fd, size_t chunk, Sha256* digest, std::string* header)
-      : m_fd(fd), m_buf(chunk > 0 ? chunk : 1), m_pDigest(digest), m_pHeader(header) {}
-  size_t Offset() const { return m_base + m_at; }
-  bool Failed() const { return m_bFailed; }
-  int Get() {
-    if (m_at == m_len && !Fill()) return EOF;
-    return m_buf[m_at++];
+  explicit BlockScanner(std::string* header) : m_pHeader(header) {}
+
+  void Feed(const unsigned char* p, size_t n) {
+    const unsigned char* end = p + n;
+    while (p < end) {
+      if (m_bEnded) {
+        // The byte after a line end: its partner is part of it.
+        unsigned char partner = m_lastEnd == '\r' ? '\n' : '\r';
+        if (*p == partner) {
+          ++p;
+          ++m_offset;
+        }
+        EndLine();
+        continue;
+      }
+      const unsigned char* stop = FindLineEnd(p, end);
+      Take(p, stop);
+      m_offset += static_cast<size_t>(stop - p);
+      p = stop;
+      if (p == end) break;
+      m_lastEnd = *p++;
+      ++m_offset;
+      m_bEnded = true;
+    }
   }
-  int Peek() {
-    if (m_at == m_len && !Fill()) return EOF;
-    return m_buf[m_at];
-  }
-  bool FastLine(char* buffer, int max) {
-    size_t used = FastLineIn(m_buf.data() + m_at, m_len - m_at, buffer, max);
-    m_at += used;
-    return used != 0;
+
+  // The end of the bytes: a line without a line end still counts when it has a byte.
+  std::vector<ClientBlock> Finish() {
+    if (m_bEnded || m_lineBytes > 0) EndLine();
+    if (m_lineNo > 0) CloseBlock();
+    return std::move(m_blocks);
   }
 
  private:
-  bool Fill() {
-    m_base += m_len;
-    m_at = 0;
-    m_len = 0;
-    ssize_t n;
-    do {
-      n = read(m_fd, m_buf.data(), m_buf.size());
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) m_bFailed = true;
-    if (n <= 0) return false;
-    m_len = static_cast<size_t>(n);
-    m_pDigest->Update(m_buf.data(), m_len);
-    for (size_t i = 0; i < m_len && !m_bHeaderDone; ++i) {
-      unsigned char ch = m_buf[i];
-      if (ch == '\r' || ch == '\n' || m_pHeader->size() == kHeaderShown)
-        m_bHeaderDone = true;
-      else
-        *m_pHeader += static_cast<char>(ch);
-    }
-    return true;
-  }
-
-  int m_fd;
-  std::vector<unsigned char> m_buf;
-  Sha256* m_pDigest;
-  std::string* m_pHeader;
-  size_t m_base = 0;  // file offset of m_buf[0]
-  size_t m_at = 0;    // next byte of m_buf to give
-  size_t m_len = 0;   // bytes in m_buf
-  bool m_bFailed = false;
-  bool m_bHeaderDone = false;
-};
-
-// The loader's own tests of a line, on the same text.
-bool IsSeparator(const char* line) { return std::strncmp(line, "####", 4) == 0; }
-bool IsMarker(const char* line) { return line[0] == '#' && (line[1] == '{' || line[1] == '['); }
-
-// The blocks of what source gives, line by line as the loader reads them.
-template <typename Source>
-std::vector<ClientBlock> SplitFrom(Source& source) {
-  std::vector<ClientBlock> blocks;
-  char line[kHeaderMax + 1];
-  if (ReadLineFrom(source, line, kHeaderMax) == nullptr) return blocks;
-  long lineNo = 1;
-  ClientBlock block;
-  block.begin = source.Offset();
-  block.firstLine = 2;
-  for (;;) {
-    bool more = ReadLineFrom(source, line, MAX_LINE_CHARS) != nullptr;
-    if (more) {
-      line[MAX_LINE_CHARS] = 0;
-      ++lineNo;
-    }
-    bool ends = !more || IsSeparator(line);
-    if (more && !ends && !IsMarker(line)) ++block.dataLines;
-    if (ends) {
-      block.end = source.Offset();
-      if (block.dataLines > 0) {
-        block.position = static_cast<int>(blocks.size()) + 1;
-        blocks.push_back(block);
+  // The first CR or LF from p, or end. Eight bytes at a time: a byte below 14 sets the
+  // top bit of its lane (only CR, LF and the control bytes below them do), then the
+  // lane is checked exactly.
+  static const unsigned char* FindLineEnd(const unsigned char* p, const unsigned char* end) {
+    while (end - p >= 8) {
+      uint64_t x;
+      std::memcpy(&x, p, sizeof x);
+      uint64_t low = (x - 0x0E0E0E0E0E0E0E0EULL) & ~x & 0x8080808080808080ULL;
+      if (low == 0) {
+        p += 8;
+        continue;
       }
-      if (!more) break;
-      block = ClientBlock{};
-      block.begin = source.Offset();
-      block.firstLine = lineNo + 1;
+      const unsigned char* lane = p + __builtin_ctzll(low) / 8;
+      for (; lane < p + 8; ++lane)
+        if (*lane == '\r' || *lane == '\n') return lane;
+      p += 8;
     }
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    return p;
   }
-  return blocks;
-}
+
+  // Bytes of the current line before its line end.
+  void Take(const unsigned char* from, const unsigned char* to) {
+    if (m_lineNo == 0 && m_pHeader != nullptr)
+      for (const unsigned char* b = from; b < to && m_pHeader->size() < kHeaderShown; ++b)
+        *m_pHeader += static_cast<char>(*b);
+    for (; from < to && m_lineBytes < 4; ++from) m_head[m_lineBytes++] = *from;
+  }
+
+  void EndLine() {
+    ++m_lineNo;
+    if (m_lineNo == 1) {
+      m_block.begin = m_offset;
+      m_block.firstLine = 2;
+    } else if (m_lineBytes >= 4 && m_head[0] == '#' && m_head[1] == '#' && m_head[2] == '#' &&
+               m_head[3] == '#') {
+      CloseBlock();
+    } else if (!(m_lineBytes >= 2 && m_head[0] == '#' && (m_head[1] == '{' || m_head[1] == '['))) {
+      ++m_block.dataLines;
+    }
+    m_lineBytes = 0;
+    m_bEnded = false;
+  }
+
+  void CloseBlock() {
+    m_block.end = m_offset;
+    if (m_block.dataLines > 0) {
+      m_block.position = static_cast<int>(m_blocks.size()) + 1;
+      m_blocks.push_back(m_block);
+    }
+    m_block = ClientBlock{};
+    m_block.begin = m_offset;
+    m_block.firstLine = m_lineNo + 1;
+  }
+
+  std::string* m_pHeader;
+  std::vector<ClientBlock> m_blocks;
+  ClientBlock m_block;
+  size_t m_offset = 0;      // bytes fed so far
+  long m_lineNo = 0;        // lines ended so far
+  size_t m_lineBytes = 0;   // bytes of the current line, counted up to 4
+  unsigned char m_head[4] = {};  // its first bytes
+  unsigned char m_lastEnd = 0;   // the CR or LF that ended it
+  bool m_bEnded = false;    // the current line has had its line end, its partner not yet
+};
 
 bool WriteAll(int fd, const unsigned char* data, size_t n) {
   while (n > 0) {
@@ -157,16 +155,25 @@ bool CopyRange(int in, int out, size_t from, size_t to, std::vector<unsigned cha
 }  // namespace
 
 std::vector<ClientBlock> SplitClientBlocks(const std::string& bytes) {
-  ByteSource source{bytes};
-  return SplitFrom(source);
+  BlockScanner scanner(nullptr);
+  scanner.Feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  return scanner.Finish();
 }
 
 bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan) {
   Sha256 digest;
   scan->headerLine.clear();
-  FileSource source(fd, chunk, &digest, &scan->headerLine);
-  scan->blocks = SplitFrom(source);
-  if (source.Failed()) return false;
+  BlockScanner scanner(&scan->headerLine);
+  std::vector<unsigned char> buf(chunk > 0 ? chunk : 1);
+  for (;;) {
+    ssize_t n = read(fd, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    digest.Update(buf.data(), static_cast<size_t>(n));
+    scanner.Feed(buf.data(), static_cast<size_t>(n));
+  }
+  scan->blocks = scanner.Finish();
   scan->sha256 = digest.HexDigest();
   return true;
 }
