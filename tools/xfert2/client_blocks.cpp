@@ -42,6 +42,29 @@ class BlockScanner {
         EndLine();
         continue;
       }
+      // Most lines of an extraction file are empty or short data. A line that does not
+      // start with '#' is a data line, so a run of such lines, each ending with its
+      // partner at hand, is only counted.
+      if (m_lineBytes == 0 && m_lineNo > 0) {
+        const unsigned char* from = p;
+        long lines = 0;
+        const unsigned char* last = end - 1;  // a line end needs the byte after it at hand
+        while (p < last && *p != '#') {
+          const unsigned char* q = p;
+          for (;;) {
+            while (q < last && *q > '\r') ++q;
+            if (q >= last || *q == '\r' || *q == '\n') break;
+            ++q;
+          }
+          if (q >= last) break;
+          p = q + ((q[0] ^ q[1]) == ('\r' ^ '\n') ? 2 : 1);
+          ++lines;
+        }
+        m_offset += static_cast<size_t>(p - from);
+        m_lineNo += lines;
+        m_block.dataLines += static_cast<unsigned>(lines);
+        if (p == end) break;
+      }
       const unsigned char* stop = FindLineEnd(p, end);
       Take(p, stop);
       m_offset += static_cast<size_t>(stop - p);
