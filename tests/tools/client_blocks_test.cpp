@@ -1,6 +1,8 @@
 // Tests of xfert2's own file handling: the client blocks it finds (checked against the
 // library's loader), the copy without finished clients, SHA-256 and the report rows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -10,6 +12,7 @@
 #include "client_report.h"
 #include "extract/loader.h"
 #include "sha256.h"
+#include "support/child_process.h"
 #include "support/extraction_file.h"
 
 namespace {
@@ -71,10 +74,16 @@ TEST(ClientBlocks, AgreesWithTheLibrarysLoader) {
   }
 }
 
+// The blocks a file was built with.
+struct Built {
+  size_t begin, end;
+  unsigned dataLines;
+};
+
 // A file long enough that most lines are taken by the fast path, which needs a whole
 // line and more after it at hand: every kind of line end, byte 26, lines just below, at
 // and above the 255-byte limit, empty lines and markers, in blocks of known offsets.
-TEST(ClientBlocks, LongFileSplitsAtTheOffsetsItWasBuiltWith) {
+std::string LongMixedFile(std::vector<Built>* built) {
   const std::string ends[] = {"\r\n", "\n", "\r", "\n\r"};
   const std::string texts[] = {"a", std::string(254, 'x'), std::string(255, 'y'),
                                std::string(300, 'w'), "with\x1a" "26", "", "#[marker", "b c"};
@@ -86,11 +95,6 @@ TEST(ClientBlocks, LongFileSplitsAtTheOffsetsItWasBuiltWith) {
     lastEnd = text.empty() ? lastEnd : end;
     bytes += text + lastEnd;
   };
-  struct Built {
-    size_t begin, end;
-    unsigned dataLines;
-  };
-  std::vector<Built> built;
   int k = 0;
   for (int block = 0; block < 40; ++block) {
     Built b{bytes.size(), 0, 0};
@@ -101,8 +105,14 @@ TEST(ClientBlocks, LongFileSplitsAtTheOffsetsItWasBuiltWith) {
     }
     add("#####", ends[block % std::size(ends)]);
     b.end = bytes.size();
-    if (b.dataLines > 0) built.push_back(b);
+    if (b.dataLines > 0) built->push_back(b);
   }
+  return bytes;
+}
+
+TEST(ClientBlocks, LongFileSplitsAtTheOffsetsItWasBuiltWith) {
+  std::vector<Built> built;
+  std::string bytes = LongMixedFile(&built);
   std::vector<ClientBlock> blocks = xfert2::SplitClientBlocks(bytes);
   ASSERT_EQ(blocks.size(), built.size());
   for (size_t i = 0; i < blocks.size(); ++i) {
@@ -118,6 +128,66 @@ TEST(ClientBlocks, LongFileSplitsAtTheOffsetsItWasBuiltWith) {
   }
   ReleaseLoader();
   EXPECT_EQ(i, blocks.size());
+}
+
+// The file read a piece at a time gives the digest, the first line and the blocks that
+// the whole file in memory gives, whatever the size of the pieces: line ends, byte 26 and
+// long lines cut at every place; and the copy written a piece at a time is the copy made
+// in memory.
+TEST(ClientBlocks, StreamedScanEqualsTheInMemoryOne) {
+  std::vector<Built> built;
+  const std::string files[] = {
+      kMixed,
+      LongMixedFile(&built),
+      "",
+      "#{TP2 V2024",
+      "#{TP2 V2024\r",
+      "#{" + std::string(300, 'h') + "\x1a\r\nx\n\r####\n\ry\r\r",
+      "#{TP2 V2024\n\n\n\n#####\n\x1a###\n#\x1a{\n####",
+  };
+  const size_t chunks[] = {1, 2, 3, 7, 64, 255, 256, 257, 4096, 1 << 16};
+  int n = 0;
+  for (const std::string& bytes : files) {
+    ++n;
+    std::string path = WriteTempFile("stream" + std::to_string(n) + ".txt", bytes);
+    std::vector<ClientBlock> expected = xfert2::SplitClientBlocks(bytes);
+    std::string header = bytes.substr(0, bytes.find_first_of("\r\n")).substr(0, 80);
+    if (bytes.rfind("#{TP2 V2024", 0) == 0) {  // a header the loader takes: it agrees
+      ASSERT_EQ(XferLdr(path.c_str()), 0) << n;
+      std::vector<unsigned> loaded;
+      while (LoadClient() != 0) loaded.push_back(ClientLineCount());
+      ReleaseLoader();
+      ASSERT_EQ(loaded.size(), expected.size()) << n;
+      for (size_t i = 0; i < loaded.size(); ++i) EXPECT_EQ(expected[i].dataLines, loaded[i]) << n << ":" << i;
+    }
+    for (size_t chunk : chunks) {
+      int fd = open(path.c_str(), O_RDONLY);
+      ASSERT_GE(fd, 0);
+      xfert2::ExtractionScan scan;
+      ASSERT_TRUE(xfert2::ScanExtraction(fd, chunk, &scan)) << n << "/" << chunk;
+      close(fd);
+      EXPECT_EQ(scan.sha256, xfert2::Sha256Hex(bytes)) << n << "/" << chunk;
+      EXPECT_EQ(scan.headerLine, header) << n << "/" << chunk;
+      ASSERT_EQ(scan.blocks.size(), expected.size()) << n << "/" << chunk;
+      for (size_t i = 0; i < expected.size(); ++i) {
+        const ClientBlock& a = scan.blocks[i];
+        const ClientBlock& b = expected[i];
+        EXPECT_TRUE(a.position == b.position && a.firstLine == b.firstLine &&
+                    a.dataLines == b.dataLines && a.begin == b.begin && a.end == b.end)
+            << n << "/" << chunk << " block " << i;
+      }
+    }
+    for (const std::set<int>& dropped : {std::set<int>{}, std::set<int>{1}, std::set<int>{2, 3}}) {
+      int in = open(path.c_str(), O_RDONLY);
+      std::string copyPath = path + ".copy";
+      int out = open(copyPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ASSERT_TRUE(in >= 0 && out >= 0);
+      EXPECT_TRUE(xfert2::CopyWithoutClients(in, out, expected, dropped));
+      close(in);
+      close(out);
+      EXPECT_EQ(ReadWholeFile(copyPath), xfert2::WithoutClients(bytes, expected, dropped)) << n;
+    }
+  }
 }
 
 TEST(ClientBlocks, CopyLeavesOutOnlyTheDroppedBlocks) {
