@@ -1,5 +1,7 @@
 // The 32-bit time of day, which tests can pin to a fixed second so stamps and record
-// times are predictable.
+// times are predictable: in the process (QvPinTime32) or, for a program a test runs, by
+// the environment variable QVPLATFORM_TIME32 (seconds).
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/platform.h"
@@ -11,6 +13,8 @@ int32_t g_pinnedTime = 0;    // the second every call returns while pinned
 
 int32_t QvTime32() {
   if (g_timePinned) return g_pinnedTime;
+  static const char* pinned = std::getenv("QVPLATFORM_TIME32");
+  if (pinned != nullptr && *pinned != 0) return static_cast<int32_t>(std::atol(pinned));
   // Truncated to 32 bits as the host's _time32 is.
   return static_cast<int32_t>(std::time(nullptr));
 }

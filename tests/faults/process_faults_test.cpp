@@ -89,6 +89,89 @@ TEST(ProcessFaults, KilledAtRandomMomentsLeavesOnlyWholeClients) {
   EXPECT_GT(killedDuringRun, 40);  // the kills landed while the runs were going
 }
 
+// Everything a transfer stored, as text, with the creation stamps left out: a stamp is the
+// time of day or one above the last stamp of the same process, so a run resumed in a new
+// process hands out other stamps than one run would. The time of day itself is pinned.
+std::string StoredContent(const std::string& path) {
+  static const char* const kQueries[] = {
+      // qvdbrec bytes 52 to 55 hold the stamp.
+      "SELECT account, year, hex(substr(qvdbrec, 1, 52)), hex(substr(qvdbrec, 57)) FROM client "
+      "ORDER BY account",
+      "SELECT account, year FROM family_file ORDER BY account, year",
+      // The permanent record holds the stamp at 76, a member record's header at 6.
+      "SELECT account, year, member_id, record, CASE record WHEN 0 THEN "
+      "hex(substr(data, 1, 76)) || '/' || hex(substr(data, 81)) ELSE "
+      "hex(substr(data, 1, 6)) || '/' || hex(substr(data, 11)) END FROM member_record "
+      "ORDER BY account, year, member_id, record",
+      "SELECT file_sha256, position, transferred, account, file_name FROM xfert2_transferred "
+      "ORDER BY file_sha256, position",
+  };
+  std::string text;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "cannot open " + path;
+  }
+  for (const char* sql : kQueries) {
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &q, nullptr) != SQLITE_OK) {
+      text += std::string("cannot run ") + sql + ": " + sqlite3_errmsg(db) + "\n";
+      continue;
+    }
+    while (sqlite3_step(q) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(q); ++c) {
+        const unsigned char* v = sqlite3_column_text(q, c);
+        text += (v != nullptr ? reinterpret_cast<const char*>(v) : "NULL");
+        text += c + 1 < sqlite3_column_count(q) ? " " : "\n";
+      }
+    }
+    sqlite3_finalize(q);
+  }
+  sqlite3_close(db);
+  return text;
+}
+
+TEST(ProcessFaults, ResumeAfterAKillGivesTheDatabaseOfOneWholeRun) {
+  std::string file = GeneratedFile(300);
+  std::string db = TestTempDir() + "/resume.db";
+  setenv("QVPLATFORM_TIME32", "1700000000", 1);
+  RemoveDatabase(db);
+  ChildOutput whole = RunChild(TransferArgs(file, db));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  size_t clients = ReportedAccounts(whole.err).size();
+  std::string expected = StoredContent(db);
+  ASSERT_GT(expected.size(), 1000u);
+
+  std::mt19937 rng(20261225);
+  std::uniform_int_distribution<size_t> after(0, clients - 1);
+  std::uniform_int_distribution<int> jitter(0, 2000);
+  std::string errPath = TestTempDir() + "/resume.err";
+  std::vector<std::string> resume = TransferArgs(file, db);
+  resume.push_back("--resume");
+  int killedDuringRun = 0;
+  for (int run = 0; run < 8; ++run) {
+    RemoveDatabase(db);
+    int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int outFd = open("/dev/null", O_WRONLY);
+    pid_t pid = StartChild(TransferArgs(file, db), outFd, errFd);
+    close(errFd);
+    close(outFd);
+    ASSERT_GT(pid, 0);
+    size_t target = after(rng) + 1;
+    int status = 0;
+    while (LinesIn(errPath) < target && waitpid(pid, &status, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::this_thread::sleep_for(std::chrono::microseconds(jitter(rng)));
+    kill(pid, SIGKILL);
+    if (WaitChild(pid) == 128 + SIGKILL) ++killedDuringRun;
+    ChildOutput rest = RunChild(resume);
+    EXPECT_EQ(rest.status, 0) << "run " << run << ": " << rest.err;
+    EXPECT_EQ(StoredContent(db), expected) << "run " << run;
+  }
+  unsetenv("QVPLATFORM_TIME32");
+  EXPECT_GT(killedDuringRun, 5);  // the kills landed while the runs were going
+}
+
 TEST(ProcessFaults, FullDatabaseStopsWithAMessageAfterTheLastWholeClient) {
   std::string file = GeneratedFile(300);
   std::string db = TestTempDir() + "/full.db";
