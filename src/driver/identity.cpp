@@ -5,12 +5,12 @@
 
 #include "driver/account_table.h"
 #include "driver/client_steps.h"
-#include "driver/fixed_record.h"
 #include "driver/step_bytes.h"
 #include "extract/fields.h"
 #include "mapping/mapping.h"
 #include "platform/platform.h"
 #include "qvrflat/qvrflat.h"
+#include "record/fixed_record.h"
 #include "util/bytes.h"
 
 namespace {

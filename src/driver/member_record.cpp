@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "driver/fixed_record.h"
 #include "qvrflat/qvrflat.h"
+#include "record/fixed_record.h"
 #include "util/bytes.h"
 
 void BuildMemberHeader(unsigned char* header, int memberId, int stamp) {

@@ -7,7 +7,6 @@
 
 #include "driver/account_table.h"
 #include "driver/client_steps.h"
-#include "driver/fixed_record.h"
 #include "driver/progress.h"
 #include "driver/step_bytes.h"
 #include "driver/transfer_test.h"
@@ -16,6 +15,7 @@
 #include "platform/platform.h"
 #include "qvrkw/qvrkw.h"
 #include "qvrxfrt2.h"
+#include "record/fixed_record.h"
 #include "record/kw_def_table.h"
 
 namespace {
@@ -67,7 +67,7 @@ extern "C" int Xfer_T2(int, const char* extractionPath, char* keywordFilePath, c
   int result = XferLdr(extractionPath);
   if (result != 0) {
     ReleaseLoader();
-    if (result == 4) QvMessageBox(kVersionMismatch, "Transfer");
+    if (result == XFERLDR_VERSION_MISMATCH) QvMessageBox(kVersionMismatch, "Transfer");
     return result;
   }
   SysFileIn* keywordFile = new SysFileIn;

@@ -66,8 +66,7 @@ const char* StringObjMgr::GetNewString(const char* text) {
   const char* copy = m_pszEmpty;
   if (len > 0) {
     char* space = CopySpace(len + 1);
-    // Status 1, as every pool failure: running out of memory is no success.
-    if (space == nullptr) FatalExit(1, "Malloc error in StringObjMgr::GetNewString\n");
+    if (space == nullptr) FatalExit(kFatalExitStatus, "Malloc error in StringObjMgr::GetNewString\n");
     std::memcpy(space, text, len + 1);
     copy = space;
   }

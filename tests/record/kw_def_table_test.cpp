@@ -85,13 +85,14 @@ TEST(KwDefTable, GroupKeywordWalk) {
 // keyword of group 0 (300) and the one heading its own group (100), not the member 101.
 TEST(KwDefTable, GroupKeywordListMatchesTheWalk) {
   KwDefs defs(kThreeDefinitions);
-  unsigned count = 0;
-  const int* groups = defs.Table().GroupKeywords(&count);
-  ASSERT_NE(groups, nullptr);
-  EXPECT_EQ(std::vector<int>(groups, groups + count), (std::vector<int>{100, 300}));
+  GroupKeywordList groups = defs.Table().GroupKeywords();
+  ASSERT_NE(groups.keywords, nullptr);
+  EXPECT_EQ(std::vector<int>(groups.keywords, groups.keywords + groups.count),
+            (std::vector<int>{100, 300}));
   KwDefs none(std::string{});
-  EXPECT_EQ(none.Table().GroupKeywords(&count), nullptr);
-  EXPECT_EQ(count, 0u);
+  groups = none.Table().GroupKeywords();
+  EXPECT_EQ(groups.keywords, nullptr);
+  EXPECT_EQ(groups.count, 0u);
 }
 
 TEST(KwDefTable, CountIsSixteenBits) {

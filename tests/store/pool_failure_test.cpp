@@ -117,7 +117,7 @@ TEST_F(PoolFailureDeathTest, StoreKeywordTable) {
         StdoutToStderr();
         CapAddressSpace(64 * 1024);
         EatFreeMemory();
-        TableMgr store(defs.Table());
+        TableMgr store(defs.Table().GroupKeywords());
       },
       testing::ExitedWithCode(1), "^Error in allocing KeyWord table in TableMgr::TableMgr\n$");
 }
@@ -129,7 +129,7 @@ TEST_F(PoolFailureDeathTest, SerializeStopsShortWhenMemoryRunsOut) {
   const unsigned kEntries = 39;
   const unsigned kInstanceBytes = kEntries * 63;
   KwDefs defs({Def(200, 0, 1)});
-  TableMgr store(defs.Table());
+  TableMgr store(defs.Table().GroupKeywords());
   int text = store.KeepText(std::string(60, 't').c_str());
   // Descending instances go to the front of the list, so filling costs no walk.
   for (unsigned n = kInstances; n > 0; n--) {

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "driver/fixed_record.h"
 #include "driver/member_record.h"
+#include "record/fixed_record.h"
 #include "record/kw_record_format.h"
 #include "util/bytes.h"
 

@@ -1,6 +1,6 @@
 // The fixed client record and the creation stamps: reset for every client, filled by
 // the identification mapping through the setters, written as the permanent record.
-#include "driver/fixed_record.h"
+#include "record/fixed_record.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +26,7 @@ void NewStamp() {
 int GetStamp() { return g_lastStamp; }
 
 void InitFixedRec() {
-  if (m_pM_rec == nullptr) FatalExit(1, "m_pM_rec NULL in InitFixedRec\n");
+  if (m_pM_rec == nullptr) FatalExit(kFatalExitStatus, "m_pM_rec NULL in InitFixedRec\n");
   NewStamp();
   std::memset(m_pM_rec, 0, FIXED_REC_SIZE);
   // Account, stamp and time stay blank until the identity step sets them.

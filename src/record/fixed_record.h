@@ -3,8 +3,8 @@
 // Bytes: 0 account | 4 blanks | 8 name[60] | 68 year end | 72 0 | 76 stamp | 80 u16 3525 |
 //        82 blanks | 93 byte 3 | 94 blanks | 107 language | 108 '1' | 109 blanks | 112 0 |
 //        116 time | 120 1 | 124 blanks | 132 0 | 133 blanks | 150 keyword record
-#ifndef DRIVER_FIXED_RECORD_H
-#define DRIVER_FIXED_RECORD_H
+#ifndef RECORD_FIXED_RECORD_H
+#define RECORD_FIXED_RECORD_H
 
 #include <cstdint>
 
@@ -49,4 +49,4 @@ void SetFixedLanguage(const char* code);
 void NewStamp();
 int GetStamp();
 
-#endif  // DRIVER_FIXED_RECORD_H
+#endif  // RECORD_FIXED_RECORD_H
