@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "driver/account_table.h"
+#include "driver/client_selection.h"
 #include "driver/client_steps.h"
 #include "driver/progress.h"
 #include "driver/step_bytes.h"
-#include "driver/transfer_test.h"
 #include "extract/fields.h"
 #include "extract/loader.h"
 #include "platform/platform.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr unsigned NAME_BUFF_SIZE = 256;   // field 2241, the corporation's name
 constexpr unsigned DATE_BUFF_SIZE = 128;   // field 2385, the year-end date DD-MM-YYYY
-constexpr unsigned REPORT_TEXT_SIZE = 300; // "%d %s" of a transferred client
 constexpr int FIELD_NAME = 2241;
 constexpr int FIELD_YEAR_END = 2385;
 constexpr int WITH_THIRD_ADDRESS = 1;
@@ -39,7 +38,7 @@ bool WriteClient(KwDefTable* defs, int year, const char* name, char* text) {
   XferStatements(defs, year, account, memberId, stamp);
   if (!CancelRequested()) ReportProgress(PROGRESS_STEP, "");
   CountMerged();
-  std::snprintf(text, REPORT_TEXT_SIZE, "%d %s", account, name);
+  std::snprintf(text, PROGRESS_TEXT_SIZE, "%d %s", account, name);
   return true;
 }
 
@@ -52,7 +51,7 @@ void TransferOneClient(KwDefTable* defs) {
   GetField(FIELD_NAME, name);
   GetField(FIELD_YEAR_END, date);
   int year = YearOfDate(date);
-  char text[REPORT_TEXT_SIZE] = "";
+  char text[PROGRESS_TEXT_SIZE] = "";
   bool transferred = IsTransferred(name, date, year) && WriteClient(defs, year, name, text);
   if (transferred && CancelRequested()) return;
   ReportProgress(transferred ? PROGRESS_TRANSFERRED : PROGRESS_SKIPPED, transferred ? text : "");

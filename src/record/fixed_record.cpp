@@ -32,14 +32,14 @@ void InitFixedRec() {
   // Account, stamp and time stay blank until the identity step sets them.
   std::memset(m_pM_rec, ' ', FIXED_HEADER_SIZE);
   PutU32(m_pM_rec + fixed_rec::YEAR_END, 0);
-  PutU32(m_pM_rec + fixed_rec::ZERO_72, 0);
+  PutU32(m_pM_rec + fixed_rec::RESERVED_72, 0);
   PutU16(m_pM_rec + fixed_rec::FORMAT, RECORD_FORMAT);
-  m_pM_rec[fixed_rec::BYTE_3] = 3;
-  m_pM_rec[fixed_rec::LANGUAGE] = '1';
-  m_pM_rec[fixed_rec::ONE_CHAR] = '1';
-  PutU32(m_pM_rec + fixed_rec::ZERO_112, 0);
-  PutU32(m_pM_rec + fixed_rec::ONE_120, 1);
-  m_pM_rec[fixed_rec::ZERO_132] = 0;
+  m_pM_rec[fixed_rec::RESERVED_93] = fixed_rec::RESERVED_93_VALUE;
+  m_pM_rec[fixed_rec::LANGUAGE] = fixed_rec::LANGUAGE_DEFAULT;
+  m_pM_rec[fixed_rec::RESERVED_108] = fixed_rec::RESERVED_108_VALUE;
+  PutU32(m_pM_rec + fixed_rec::RESERVED_112, 0);
+  PutU32(m_pM_rec + fixed_rec::RESERVED_120, fixed_rec::RESERVED_120_VALUE);
+  m_pM_rec[fixed_rec::RESERVED_132] = 0;
 }
 
 void SetFixedName(const char* name) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/transfer_test.h"
+#include "driver/client_selection.h"
 #include "platform/platform.h"
 #include "qvrxfrt2.h"
 #include "support/extraction_file.h"

@@ -24,7 +24,9 @@ const std::string kEntryBytes = "\x70\x4E" "\x70\x4E" "\xA3\x00" "\x02\x00" "\xF
 
 TEST(KwDef, DecodesAndEncodesTheEntryLayout) {
   ASSERT_EQ(kEntryBytes.size(), KWDEF_ENTRY_SIZE);
-  KwDef def = DecodeKwDef(reinterpret_cast<const unsigned char*>(kEntryBytes.data()));
+  const auto* p = reinterpret_cast<const unsigned char*>(kEntryBytes.data());
+  KwDef def{};
+  ASSERT_TRUE(DecodeKwDef(p, p + kEntryBytes.size(), &def));
   EXPECT_EQ(def.keyword, 20080);
   EXPECT_EQ(def.group, 20080);
   EXPECT_EQ(def.subtype, 163);
@@ -34,6 +36,20 @@ TEST(KwDef, DecodesAndEncodesTheEntryLayout) {
   EXPECT_EQ(def.storage, 2);
   EXPECT_EQ(def.attr13, 0x7F);
   EXPECT_EQ(Encoded(def), kEntryBytes);
+}
+
+// A short entry is refused before a byte is read, and the definition is left as it was.
+TEST(KwDef, RefusesAShortEntry) {
+  const auto* p = reinterpret_cast<const unsigned char*>(kEntryBytes.data());
+  for (size_t size : {size_t{0}, size_t{1}, size_t{KWDEF_ENTRY_SIZE - 1}}) {
+    KwDef def{};
+    def.keyword = 7;
+    EXPECT_FALSE(DecodeKwDef(p, p + size, &def)) << size;
+    EXPECT_EQ(def.keyword, 7) << size;
+  }
+  KwDef def{};
+  EXPECT_FALSE(DecodeKwDef(p + 1, p, &def));  // an end before the start
+  EXPECT_FALSE(DecodeKwDef(nullptr, nullptr, &def));
 }
 
 // Section 1 written by hand: count 3; 100 heads its group, 101 belongs to 100, 300 to
