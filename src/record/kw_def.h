@@ -6,6 +6,7 @@
 #include <cstdint>
 
 constexpr int KWDEF_STORAGE_NOT_WRITTEN = 2;  // storage class: keyword never serialized
+constexpr int KWDEF_TYPE_CODE = 2;            // value type of a code (ValueKind::kCode)
 constexpr uint16_t KWDEF_ATTR10_NOT_FOUND = 1;  // attr10 of the definition of a missing keyword
 
 struct KwDef {

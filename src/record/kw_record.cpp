@@ -172,7 +172,7 @@ bool Writer::UsableDef(int key, GroupBuf& g, KwDef* def) {
   if (!g.groupSet) {
     g.groupSet = true;
     g.group = def->group;
-    if (KindOfType(def->type1) == ValueKind::kCode) g.codeFlag = true;
+    if (def->type1 == KWDEF_TYPE_CODE) g.codeFlag = true;
     return true;
   }
   if (def->group != g.group) {

@@ -16,6 +16,7 @@ constexpr ValueKind kKindOfType[] = {
     ValueKind::kAmount, ValueKind::kFloat,  ValueKind::kFloat, ValueKind::kNumber,
     ValueKind::kText,   ValueKind::kText,   ValueKind::kText, ValueKind::kText,
     ValueKind::kNone,   ValueKind::kNone,   ValueKind::kNumber};
+static_assert(kKindOfType[KWDEF_TYPE_CODE] == ValueKind::kCode, "the one type of codes");
 
 // Value subtypes whose code values are plain numbers, written as digits.
 constexpr unsigned kPlainNumberSubtypes[] = {163, 164, 192, 193, 236, 241};
@@ -183,9 +184,9 @@ unsigned CodeTextOf(const TableMgr& store, int value, char* out, unsigned size) 
 }
 
 // A code value: its digits for the plain-number subtypes (only code values ask), else its
-// code text.
-unsigned CodeValueText(const TableMgr& store, const KwDef& def, int value, char* out,
-                       unsigned size) {
+// code text. Inlined into both switches: most code values are plain numbers.
+[[gnu::always_inline]] inline unsigned CodeValueText(const TableMgr& store, const KwDef& def,
+                                                    int value, char* out, unsigned size) {
   return IsPlainNumber(def.subtype) ? Digits(value, out, size) : CodeTextOf(store, value, out, size);
 }
 
