@@ -22,7 +22,7 @@ foreach(command "transfer" "count" "keywords build" "keywords list" "dump")
   string(APPEND sections "[${title}]\n.nf\n${help}\n.fi\n\n")
 endforeach()
 file(WRITE ${OUTPUT}.h2m "${sections}")
-execute_process(COMMAND ${HELP2MAN} --no-info --no-discard-stderr
+execute_process(COMMAND ${HELP2MAN} --no-info
   "--name=transfer corporate tax-return clients into a client database"
   --include=${OUTPUT}.h2m --output=${OUTPUT} ${XFERT2}
   RESULT_VARIABLE status)

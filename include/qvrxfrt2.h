@@ -9,8 +9,8 @@
  * Threads. The library starts no thread and takes no lock. Every export runs on the
  * caller's thread; all its state is library-wide and unguarded, so the host calls it
  * from one thread at a time, one transfer at a time. The progress callback runs on the
- * caller's thread inside Xfer_T2; it may call QvHost_EndClient and XferT2_GetNumberMerged,
- * and must not call Xfer_T2 or XferT2_SetCallBack.
+ * caller's thread inside Xfer_T2; it may call QvHost_EndClient and the other exports,
+ * but not Xfer_T2: a transfer cannot run inside another.
  *
  * State that persists between calls, for as long as the library stays loaded (there is
  * no call that resets it): the progress callback and its context until set again; the
@@ -27,8 +27,8 @@
  * The log. Diagnostics are single lines printed with printf to the process's standard
  * output (C stdio, so buffered as stdout is), with no levels; lines about a keyword
  * record start with "ERROR". A host that keeps its standard output for something else
- * redirects it around Xfer_T2. The version-mismatch message box of the host platform
- * layer is, here, a line on standard error.
+ * redirects it around Xfer_T2. The version-mismatch message box goes through the
+ * platform layer, whose stand-in writes it as a line on standard error.
  *
  * Conditions that end the process. A few conditions make Xfer_T2 write one log line,
  * flush standard output and call exit(1), which runs the process's atexit handlers and

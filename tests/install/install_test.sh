@@ -6,8 +6,8 @@
 #   install_test.sh elf      PREFIX BUILD SAMPLE
 #   install_test.sh example  cmake|pkg-config PREFIX EXAMPLES WORK SAMPLE
 #   install_test.sh version  PREFIX WORK VERSION
-# EXAMPLE_CC and EXAMPLE_FLAGS (compiler and its flags for the example, e.g. the
-# sanitizers of the build under test) may be set.
+# EXAMPLE_CC, EXAMPLE_FLAGS and EXAMPLE_LIBS (the example's compiler, its compile and
+# link flags, and libraries to link last: the sanitizers of the build under test) may be set.
 set -euo pipefail
 export LC_ALL=C
 
@@ -109,17 +109,19 @@ cmd_example() {
   local dir=$work/$how
   rm -rf "$dir"
   mkdir -p "$dir/build" "$dir/run"
-  local cc=${EXAMPLE_CC:-cc} flags=${EXAMPLE_FLAGS:-}
+  local cc=${EXAMPLE_CC:-cc} flags=${EXAMPLE_FLAGS:-} libs=${EXAMPLE_LIBS:-}
+  # The installed headers compile as plain C99 without a warning.
+  local warnings="-std=c99 -Wall -Wextra -Wpedantic -Werror"
   case $how in
     cmake)
       cmake -S "$examples" -B "$dir/build" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+        -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$warnings $flags" -DCMAKE_EXE_LINKER_FLAGS="$flags $libs" \
         >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; fail "configure"; }
       cmake --build "$dir/build" >"$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; fail "build"; }
       ;;
     pkg-config)
       PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make -f "$examples/Makefile" -C "$dir/build" \
-        SRCDIR="$examples" CC="$cc" CFLAGS="-Wall -Wextra $flags" LDFLAGS="$flags" \
+        SRCDIR="$examples" CC="$cc" CFLAGS="$warnings $flags" LDFLAGS="$flags" LDLIBS="$libs" \
         >"$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; fail "build"; }
       ;;
     *) fail "unknown way $how" ;;
