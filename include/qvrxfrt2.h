@@ -63,7 +63,8 @@ extern "C" {
  *   10  after each of the two record-writing steps of a transferred client; text ""
  *   11  a client was transferred; text "%d %s": its account number and its name
  *   12  a client was loaded and not transferred (no name, no year-end date, a year
- *       ending in 81 to 97, or its records could not be made); text ""
+ *       outside 1900 to 9999 or ending in 81 to 97, or its records could not be made);
+ *       text ""
  * Each client read gets exactly one 11 or 12, in the file's order, except as below.
  * text is the library's own copy, at most 299 characters and writable; it is valid
  * only during the call. Returning -1 cancels: the run ends after the current client
