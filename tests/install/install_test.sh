@@ -4,6 +4,8 @@
 #   install_test.sh install  BUILD PREFIX
 #   install_test.sh files    PREFIX
 #   install_test.sh elf      PREFIX BUILD SAMPLE
+#   install_test.sh man      PREFIX BUILD
+#   install_test.sh parts    BUILD WORK EXAMPLES
 #   install_test.sh example  cmake|pkg-config PREFIX EXAMPLES WORK SAMPLE
 #   install_test.sh version  PREFIX WORK VERSION
 # EXAMPLE_CC, EXAMPLE_FLAGS and EXAMPLE_LIBS (the example's compiler, its compile and
@@ -100,6 +102,54 @@ cmd_elf() {
     fail "the moved xfert2 did not store the sample's three clients"
   rm -rf "$moved"
   echo "SONAME and RUNPATH ok"
+}
+
+# The man page: a section for each subcommand's help, and nothing of the build tree.
+cmd_man() {
+  local page=$1/share/man/man1/xfert2.1 build=$2
+  local sections
+  sections=$(sed -n 's/^\.SH "\(XFERT2 .*\)"$/\1/p' "$page")
+  [ "$sections" = "XFERT2 TRANSFER
+XFERT2 COUNT
+XFERT2 KEYWORDS BUILD
+XFERT2 KEYWORDS LIST
+XFERT2 DUMP" ] || fail "the man page's subcommand sections are: $sections"
+  grep -q '^Usage: xfert2 transfer \[OPTIONS\] EXTRACTION' "$page" || fail "no usage line for transfer"
+  if grep -F -q "$build" "$page"; then fail "the man page names the build tree"; fi
+  echo "man page ok"
+}
+
+# One component at a time: the library alone is found without its host targets, which
+# a request for the host component then misses; the host component alone adds them.
+cmd_parts() {
+  local build=$1 work=$2 examples=$3
+  local prefix=$work/parts
+  rm -rf "$prefix" "$work/parts-probe"
+  cmake --install "$build" --prefix "$prefix" --component library >/dev/null
+  [ ! -e "$prefix/lib/libqvrflat.so" ] && [ ! -e "$prefix/bin/xfert2" ] ||
+    fail "the library component installs more than the library"
+  mkdir -p "$work/parts-probe"
+  cat >"$work/parts-probe/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(probe NONE)
+find_package(qvrxfrt2 REQUIRED)
+message(STATUS "host component found: ${qvrxfrt2_host_FOUND}")
+if(NOT TARGET qvrxfrt2::qvrxfrt2 OR TARGET qvrxfrt2::host)
+  message(FATAL_ERROR "wrong targets")
+endif()
+find_package(qvrxfrt2 COMPONENTS host)
+if(qvrxfrt2_FOUND)
+  message(FATAL_ERROR "the host component was found without being installed")
+endif()
+CMAKE
+  cmake -S "$work/parts-probe" -B "$work/parts-probe/build" -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$work/parts-probe/library.log" 2>&1 || { cat "$work/parts-probe/library.log" >&2; fail "library alone"; }
+  cmake --install "$build" --prefix "$prefix" --component host >/dev/null
+  [ -e "$prefix/lib/libqvrflat.so" ] && [ -e "$prefix/include/qvhost.h" ] || fail "the host component"
+  rm -rf "$work/parts-probe/build"
+  cmake -S "$examples" -B "$work/parts-probe/build" -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$work/parts-probe/both.log" 2>&1 || { cat "$work/parts-probe/both.log" >&2; fail "library and host"; }
+  echo "components ok"
 }
 
 # The example host built against the installed tree one way, then run on a sample
