@@ -94,6 +94,10 @@ cmd_elf() {
     [ -n "$flat" ] && [ "$(readlink -f "$flat")" = "$(readlink -f "$moved/lib/libqvrflat.so")" ] ||
       fail "$f of the moved tree does not load its own libqvrflat.so: $where"
   done
+  local libdir
+  libdir=$(PKG_CONFIG_PATH="$moved/lib/pkgconfig" pkg-config --variable=libdir qvrxfrt2)
+  [ "$(readlink -f "$libdir")" = "$(readlink -f "$moved/lib")" ] ||
+    fail "pkg-config of the moved tree names $libdir"
   # The moved xfert2 runs a transfer with the keyword file of its own tree by default.
   (cd "$moved" && env -u LD_LIBRARY_PATH bin/xfert2 transfer "$sample" --db moved.db -q \
      --log moved.log) || fail "the moved xfert2 cannot transfer $sample"
