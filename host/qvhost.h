@@ -8,7 +8,8 @@ extern "C" {
 #endif
 
 /* Opens (creating when needed) the SQLite client database at dbPath in WAL mode,
- * creates its tables and makes the database objects the transfer writes through.
+ * creates its tables and makes the database objects the transfer writes through,
+ * setting the globals g_pCQvDb, g_pCFamFileMgr and g_pCQVFileDir.
  * ":memory:" opens a private in-memory database (the one path allowed to run without
  * WAL), which QvHost_Close discards. Returns 0 on success, 1 when the database cannot
  * be opened or is not one of ours (a line on standard error says why), 2 when a
@@ -31,8 +32,11 @@ int QvHost_ExecInClient(const char* sql);
  * survives a power loss too. The default survives the process being killed. */
 void QvHost_SetSyncFull(int on);
 
-/* Rolls back the writes not ended by QvHost_EndClient, frees what QvHost_Open made and
- * closes the database. Without an open database it does nothing. */
+/* Rolls back the writes not ended by QvHost_EndClient, frees the objects QvHost_Open
+ * made (also when the host has nulled or replaced a global meanwhile; what a host put
+ * there itself is not freed), closes the database and clears the globals. Records and
+ * family files handed out before must not be used to store anything afterwards (their
+ * calls then fail with status 5). */
 void QvHost_Close(void);
 
 #ifdef __cplusplus
