@@ -13,10 +13,12 @@
 #include "extract/fields.h"
 #include "extract/loader.h"
 #include "platform/platform.h"
+#include "qvrflat/qvrflat.h"
 #include "qvrkw/qvrkw.h"
 #include "qvrxfrt2.h"
 #include "record/fixed_record.h"
 #include "record/kw_def_table.h"
+#include "util/log.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr unsigned DATE_BUFF_SIZE = 128;   // field 2385, the year-end date DD-M
 constexpr int FIELD_NAME = 2241;
 constexpr int FIELD_YEAR_END = 2385;
 constexpr int WITH_THIRD_ADDRESS = 1;
+constexpr int RESULT_NO_DATABASE = 3;
 
 const char kVersionMismatch[] = "ERROR! Conversion extraction utility version does not match Qvora.";
 
@@ -61,6 +64,12 @@ void TransferOneClient(KwDefTable* defs) {
 
 extern "C" int Xfer_T2(int, const char* extractionPath, char* keywordFilePath, const char*,
                        const char*, char, int, int, int, char, long firstAccount) {
+  // Without the host's database object no client could be stored: say so once rather
+  // than load and skip every client of the file.
+  if (g_pCQvDb == nullptr) {
+    LogLine("No client database is open: nothing transferred\n");
+    return RESULT_NO_DATABASE;
+  }
   // A cancel ends the run it was given in; a new run starts again.
   ClearCancel();
   int result = XferLdr(extractionPath);
