@@ -28,6 +28,7 @@
 
 #include "qvrflat/accum.h"
 #include "qvrflat/qvdbrec.h"
+#include "qvhost.h"  // the host's C calls: open, end a client, close
 
 constexpr int QVDB_OK = 0;         // done
 constexpr int QVDB_NOT_FOUND = 1;  // no such family file (Load, OpenFamFile)
@@ -288,52 +289,6 @@ extern CFamFileMgr_DB* g_pCFamFileMgr;
 extern CQVFileDir* g_pCQVFileDir;
 
 extern "C" {
-// Opens (creating when needed) the SQLite database in WAL mode, creates the tables and
-// sets the three globals. ":memory:" opens a private in-memory database (the one path
-// allowed to run without WAL), which QvHost_Close discards. Returns 0 on success, 1 when the database cannot be opened or
-// is not one of ours (logged), 2 when a database is already open.
-int QvHost_Open(const char* dbPath);
-// Ends the client whose writes came since the previous call: they go to the writer, to be
-// committed with their group. Clients are numbered by these calls from 1 after
-// QvHost_Open. 0 when they are handed over (or there were none); 1 when one of them
-// failed (nothing of the client is kept; the clients before it are stored) or when a
-// client has failed in the writer (QvHost_FailedClient): nothing from that client on is
-// stored, and the host stops.
-int QvHost_EndClient(void);
-// Commits the open group and waits until every ended client is committed; 0 when they
-// are, 1 when a client failed (logged). A host calls it at the end of a run, on cancel and
-// before it exits.
-int QvHost_Flush(void);
-// The number of the last client ended by QvHost_EndClient (0 before the first).
-long QvHost_EndedClients(void);
-// The number of the last client committed (0 before the first), and of the client that
-// could not be stored (0 while none has failed). Both stay readable after QvHost_Close.
-long QvHost_StoredClients(void);
-long QvHost_FailedClient(void);
-// Group limits for the databases opened from now on: a group is committed once it holds
-// `clients` clients or is `milliseconds` old; 0 keeps the default.
-void QvHost_SetGroup(int clients, int milliseconds);
-// Runs sql (statements without parameters or rows, e.g. a host's own bookkeeping
-// table) inside the current client's transaction, beginning it when this is the
-// client's first write, so QvHost_EndClient stores it together with the client's
-// records or not at all. 0 when it ran; 1 (logged) when no database is open or it
-// failed, which also dooms the client's transaction. The statement runs with its
-// client's writes, in the writer: it must not change the family-file tables, whose reads
-// would not see the change.
-int QvHost_ExecInClient(const char* sql);
-// The same with the parameters ?1 to ?count bound to the texts of values (a null pointer
-// binds NULL); the statement is prepared once for the whole run.
-int QvHost_ExecInClientWith(const char* sql, int count, const char* const* values);
-// Non-zero: the databases opened from now on fsync at every group commit, so a committed
-// client survives a power loss too. The default survives the process being killed.
-void QvHost_SetSyncFull(int on);
-// Drops the writes not ended by QvHost_EndClient, commits the ended ones (also when the
-// process ends without it), frees the objects QvHost_Open
-// made (also when the host has nulled or replaced a global meanwhile; what a host put
-// there itself is not freed), closes the database and clears the globals. Records and
-// family files handed out before must not
-// be used to store anything afterwards (their calls then fail with status 5).
-void QvHost_Close(void);
 // Test hook: while on is non-zero, orphanMakeNewQvDbRec fails with status 5.
 void QvHost_FailRecordCreation(int on);
 }
