@@ -1,10 +1,11 @@
 // The database's own pace, for bench/run: each client's rows written through the host
 // stand-in as a transfer writes them, with no extraction file and no mapping at all.
 //
-//   db_floor DB CLIENTS
+//   db_floor DB CLIENTS [GROUP]
 //
-// Per client, in one transaction ended by QvHost_EndClient: the three family-file checks,
-// the two family_file rows, the five member records at the average sizes of the
+// GROUP sets the clients of a group commit (the stand-in's default without it).
+// Per client, ended by QvHost_EndClient and stored in group commits: the three family-file
+// checks, the two family_file rows, the five member records at the average sizes of the
 // generated TP2 file's records (two permanent records, two statement records, one
 // schedule record) and the client row. Prints one line on standard error: stage,
 // clients, seconds, clients per second.
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   }
   const char* db = argv[1];
   long clients = std::atol(argv[2]);
+  if (argc > 3) QvHost_SetGroup(std::atoi(argv[3]), 0);
   std::remove(db);
   std::vector<unsigned char> data = RecordBytes(4096, 1);
   Clock::time_point start = Clock::now();

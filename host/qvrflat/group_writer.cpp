@@ -24,7 +24,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Clients waiting for the writer: a second group's worth while one is written.
+// Clients waiting for the writer: a second group's worth while one is written. Eight
+// groups' worth measured no faster on the full transfer and held 7 MB more.
 constexpr size_t BACKLOG_GROUPS = 2;
 
 struct GroupWriter {

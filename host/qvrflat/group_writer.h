@@ -10,6 +10,9 @@
 
 // A group is committed once it holds this many clients or is this old, whichever comes
 // first; and whenever the host flushes (at the end of a run, on cancel, before an exit).
+// Measured with bench/db_floor (10,000 clients): 6,400 clients/s one client a group,
+// 8,700 to 9,200 in groups of 10, 9,700 to 10,500 of 50 and 10,000 of 200; 50 keeps the
+// clients held in memory few. 200 ms bounds what a kill can lose when clients are slow.
 constexpr int GROUP_CLIENTS = 50;
 constexpr int GROUP_MILLISECONDS = 200;
 
