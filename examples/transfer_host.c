@@ -17,7 +17,9 @@ struct Run {
 };
 
 /* Called inside Xfer_T2, on this thread. Every client read ends with code 11 or 12:
- * that is where its writes, one transaction, are committed. */
+ * that is where its writes are ended, for the stand-in to commit them with their group
+ * (QvHost_StoredClients tells how far the commits have come; QvHost_Close commits the
+ * rest). */
 static int OnProgress(void* context, int code, char* text) {
   struct Run* run = (struct Run*)context;
   if (code == CODE_STEP) return 0;
