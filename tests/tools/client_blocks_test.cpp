@@ -110,6 +110,20 @@ std::string LongMixedFile(std::vector<Built>* built) {
   return bytes;
 }
 
+// Many short lines with one kind of line end, as extraction files mostly are: empty
+// lines, data lines of every length up to 40, some starting with '#' ("#x", "###"),
+// markers and separators at every offset of a sixteen-byte block.
+std::string UniformFile(const std::string& end) {
+  std::string bytes = "#{TP2 V2024" + end;
+  const std::string starts[] = {"", "#x", "###", "#[m", "a", "##"};
+  for (int block = 0; block < 60; ++block) {
+    for (int line = 0; line < block % 23; ++line)
+      bytes += starts[(block + line) % std::size(starts)] + std::string((block * 7 + line * 3) % 41, 'v') + end;
+    bytes += std::string(4 + block % 3, '#') + end;
+  }
+  return bytes;
+}
+
 TEST(ClientBlocks, LongFileSplitsAtTheOffsetsItWasBuiltWith) {
   std::vector<Built> built;
   std::string bytes = LongMixedFile(&built);
@@ -144,6 +158,9 @@ TEST(ClientBlocks, StreamedScanEqualsTheInMemoryOne) {
       "#{TP2 V2024\r",
       "#{" + std::string(300, 'h') + "\x1a\r\nx\n\r####\n\ry\r\r",
       "#{TP2 V2024\n\n\n\n#####\n\x1a###\n#\x1a{\n####",
+      UniformFile("\n"),
+      UniformFile("\r"),
+      UniformFile("\r\n"),
   };
   const size_t chunks[] = {1, 2, 3, 7, 64, 255, 256, 257, 4096, 1 << 16};
   int n = 0;

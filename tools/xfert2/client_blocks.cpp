@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "extract/loader.h"
 #include "sha256.h"
@@ -49,7 +52,10 @@ class BlockScanner {
         const unsigned char* from = p;
         long lines = 0;
         const unsigned char* last = end - 1;  // a line end needs the byte after it at hand
-        while (p < last && *p != '#') {
+        int slow = 0;  // lines to take one by one before trying whole blocks again
+        for (;;) {
+          if (slow == 0) p = CountBlockLines(p, last, &lines, &slow);
+          if (p >= last || *p == '#') break;
           const unsigned char* q = p;
           for (;;) {
             while (q < last && *q > '\r') ++q;
@@ -59,6 +65,7 @@ class BlockScanner {
           if (q >= last) break;
           p = q + ((q[0] ^ q[1]) == ('\r' ^ '\n') ? 2 : 1);
           ++lines;
+          if (slow > 0) --slow;
         }
         m_offset += static_cast<size_t>(p - from);
         m_lineNo += lines;
@@ -74,6 +81,47 @@ class BlockScanner {
       ++m_offset;
       m_bEnded = true;
     }
+  }
+
+  // From p, the start of a data line, over whole blocks of sixteen bytes before last
+  // whose lines are all data lines: a block that holds one kind of line end only, not
+  // ending in a line end whose partner is the next block's first byte, and no '#' where
+  // a line starts (the next block's first byte is checked with the next block). Adds their lines to *lines and returns the start of the line after
+  // them. A block with both CR and LF (a pair may be one line end or two) has its lines
+  // taken one by one: *slow says how many before the next try.
+  static const unsigned char* CountBlockLines(const unsigned char* p, const unsigned char* last,
+                                              long* lines, int* slow) {
+#ifdef __SSE2__
+    const unsigned char* lineStart = p;
+    bool atStart = true;  // the block's first byte starts a line
+    while (last - p >= 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      unsigned lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+      unsigned cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+      unsigned hash = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('#'))));
+      unsigned ends = lf | cr;
+      if (lf != 0 && cr != 0) {
+        *slow = 16;
+        break;
+      }
+      unsigned starts = ((ends << 1) | (atStart ? 1u : 0u)) & 0xFFFFu;
+      // A line end in the last byte with its partner after the block is left to the rules.
+      bool endsBlock = (ends & 0x8000u) != 0;
+      if ((endsBlock && (p[15] ^ p[16]) == ('\r' ^ '\n')) || (starts & hash) != 0) break;
+      if (ends != 0) {
+        *lines += __builtin_popcount(ends);
+        lineStart = p + (32 - __builtin_clz(ends));
+      }
+      atStart = endsBlock;
+      p += 16;
+    }
+    return lineStart;
+#else
+    (void)last;
+    (void)lines;
+    *slow = 16;
+    return p;
+#endif
   }
 
   // The end of the bytes: a line without a line end still counts when it has a byte.
