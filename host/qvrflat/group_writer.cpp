@@ -30,8 +30,10 @@ constexpr size_t BACKLOG_GROUPS = 2;
 
 struct GroupWriter {
   sqlite3* conn = nullptr;  // the thread's own connection; null when writing inline
-  pid_t owner = 0;          // the process that started the thread
+  pid_t owner = 0;          // the process that started the writer
   std::thread thread;
+  bool started = false;     // the thread was tried (it is not tried twice)
+  bool running = false;     // the thread runs
   int maxClients = GROUP_CLIENTS;
   Clock::duration maxAge = std::chrono::milliseconds(GROUP_MILLISECONDS);
 
@@ -188,23 +190,44 @@ bool StartGroupWriter(sqlite3* conn) {
   w->owner = getpid();
   w->maxClients = g_groupClients;
   w->maxAge = std::chrono::milliseconds(g_groupMilliseconds);
-  if (conn != nullptr) {
-    try {
-      w->thread = std::thread(Run, w);
-    } catch (const std::system_error&) {
-      delete w;
-      return false;
-    }
-  }
   g_pWriter = w;
   return true;
 }
 
+namespace {
+
+// The thread starts with the first client handed over, so that a process that never ends
+// a client (or forks before) has none. Without a thread, the clients are written on the
+// calling thread through the writer's connection.
+bool EnsureThread(GroupWriter* w) {
+  if (w->started) return w->running;
+  w->started = true;
+  try {
+    w->thread = std::thread(Run, w);
+    w->running = true;
+  } catch (const std::system_error&) {
+    w->running = false;
+  }
+  return w->running;
+}
+
+void ApplyHere(GroupWriter* w, ClientWrites&& writes) {
+  SetThreadHostDb(w->conn);
+  Apply(w, std::move(writes));
+  SetThreadHostDb(nullptr);
+}
+
+}  // namespace
+
 bool SubmitClient(ClientWrites&& writes) {
   GroupWriter* w = g_pWriter;
-  if (w == nullptr) return false;
+  if (w == nullptr || w->owner != getpid()) return false;
   if (w->conn == nullptr) {
     Apply(w, std::move(writes));
+    return !FailedAlready(w);
+  }
+  if (!EnsureThread(w)) {
+    ApplyHere(w, std::move(writes));
     return !FailedAlready(w);
   }
   std::unique_lock<std::mutex> lock(w->mutex);
@@ -224,6 +247,12 @@ bool FlushClients() {
     return !FailedAlready(w);
   }
   if (w->owner != getpid()) return false;  // a forked child: the thread is its parent's
+  if (!w->running) {
+    SetThreadHostDb(w->conn);
+    CommitGroup(w);
+    SetThreadHostDb(nullptr);
+    return !FailedAlready(w);
+  }
   std::unique_lock<std::mutex> lock(w->mutex);
   w->flushAsked = true;
   w->work.notify_one();
@@ -235,6 +264,9 @@ bool FlushClients() {
 void StopGroupWriter() {
   GroupWriter* w = g_pWriter;
   if (w == nullptr) return;
+  // A forked child cannot join its parent's thread, nor use the connection that thread
+  // may have been using at the fork: it leaves the writer as it is, unused.
+  if (w->conn != nullptr && w->owner != getpid()) return;
   g_pWriter = nullptr;
   if (w->conn == nullptr) {
     CommitGroup(w);
@@ -243,15 +275,19 @@ void StopGroupWriter() {
     delete w;
     return;
   }
-  // A forked child cannot join its parent's thread, nor use the connection that thread
-  // may have been using at the fork.
-  if (w->owner != getpid()) return;
-  {
-    std::lock_guard<std::mutex> lock(w->mutex);
-    w->stopping = true;
+  if (w->running) {
+    {
+      std::lock_guard<std::mutex> lock(w->mutex);
+      w->stopping = true;
+    }
+    w->work.notify_one();
+    w->thread.join();
+  } else {
+    SetThreadHostDb(w->conn);
+    CommitGroup(w);
+    FinalizeCachedStatements();
+    SetThreadHostDb(nullptr);
   }
-  w->work.notify_one();
-  w->thread.join();
   g_storedAtStop = w->stored;
   g_failedAtStop = w->failed;
   if (sqlite3_close_v2(w->conn) != SQLITE_OK) LogDbError("close");

@@ -23,7 +23,8 @@ constexpr int GROUP_MILLISECONDS = 200;
 // cannot be had.
 bool StartGroupWriter(sqlite3* conn);
 // Commits what is ended, ends the thread and closes its connection. In a forked child,
-// which has the connection but not the thread, it only forgets them.
+// which has the connection but not the thread, it leaves them alone, and the child
+// stores nothing.
 void StopGroupWriter();
 
 // Hands over one ended client. Waits while the writer is more than a few groups behind,

@@ -3,6 +3,8 @@
 #include "qvrflat/sql_statement.h"
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,15 +23,16 @@ struct CachedStatement {
   std::string sql;
   sqlite3_stmt* stmt;
 };
-// Each thread keeps its own: the writer thread runs statements on its own connection.
-// Made on first use and freed by FinalizeCachedStatements, never by the thread's end: a
-// process that exits closes its database afterwards, when thread_local objects of the
-// exiting thread are already destroyed.
-thread_local std::vector<CachedStatement>* t_pCache = nullptr;
+// One list per connection: the host's thread and the group writer's each run statements
+// on a connection of their own, and each list is used by its connection's thread alone.
+// The lists are found under a lock and held by the process, so that a forked child, which
+// has the writer's connection but not its thread, still reaches them.
+std::mutex g_cachesMutex;
+std::map<sqlite3*, std::vector<CachedStatement>> g_caches;
 
 std::vector<CachedStatement>& Cache() {
-  if (t_pCache == nullptr) t_pCache = new std::vector<CachedStatement>;
-  return *t_pCache;
+  std::lock_guard<std::mutex> lock(g_cachesMutex);
+  return g_caches[HostDb()];
 }
 
 sqlite3_stmt* TakeCached(const char* sql) {
@@ -71,10 +74,15 @@ void GiveBack(const char* sql, sqlite3_stmt* stmt) {
 }  // namespace
 
 void FinalizeCachedStatements() {
-  if (t_pCache == nullptr) return;
-  for (CachedStatement& entry : *t_pCache) sqlite3_finalize(entry.stmt);
-  delete t_pCache;
-  t_pCache = nullptr;
+  std::vector<CachedStatement> cache;
+  {
+    std::lock_guard<std::mutex> lock(g_cachesMutex);
+    auto it = g_caches.find(HostDb());
+    if (it == g_caches.end()) return;
+    cache.swap(it->second);
+    g_caches.erase(it);
+  }
+  for (CachedStatement& entry : cache) sqlite3_finalize(entry.stmt);
 }
 
 SqlStatement::SqlStatement(const char* sql, Reuse reuse) : m_pSql(sql), m_bKeep(reuse == Reuse::kKeep) {

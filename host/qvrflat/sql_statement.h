@@ -53,8 +53,8 @@ class SqlStatement {
 // Runs one statement without parameters or rows; false (logged) on an error.
 bool ExecSql(const char* sql, SqlStatement::Reuse reuse = SqlStatement::Reuse::kKeep);
 
-// Finalizes the statements this thread kept for reuse; each thread calls it before its
-// connection closes.
+// Finalizes the statements kept for reuse on this thread's connection; each thread calls
+// it before its connection closes.
 void FinalizeCachedStatements();
 
 #endif  // QVRFLAT_SQL_STATEMENT_H

@@ -41,9 +41,16 @@ bool StoreClient(long account, unsigned bytes) {
 
 class CheckpointerTest : public testing::Test {
  protected:
-  // A log of 40 frames wakes the thread, so a few hundred clients make many passes.
-  void SetUp() override { setenv("QVRFLAT_CHECKPOINT_FRAMES", "40", 1); }
-  void TearDown() override { unsetenv("QVRFLAT_CHECKPOINT_FRAMES"); }
+  // A log of 40 frames wakes the thread, so a few hundred clients make many passes; one
+  // client a group commit, so each commit adds a client's frames.
+  void SetUp() override {
+    setenv("QVRFLAT_CHECKPOINT_FRAMES", "40", 1);
+    QvHost_SetGroup(1, 0);
+  }
+  void TearDown() override {
+    unsetenv("QVRFLAT_CHECKPOINT_FRAMES");
+    QvHost_SetGroup(0, 0);
+  }
 };
 
 TEST_F(CheckpointerTest, LongRunStartsTheLogOverAndKeepsEveryClient) {
@@ -81,7 +88,9 @@ TEST_F(CheckpointerTest, ForkedChildClosesWithoutItsParentsThread) {
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(StoreClient(1000 + i, 3000));
   // The child has the connection but not the thread: closing must neither join nor wait,
   // and the parent's database is left as it was. Forked while the thread copies, the
-  // child could find SQLite's memory lock taken for good, so the fork waits for the pass.
+  // child could find SQLite's memory lock taken for good, so the fork waits for the pass;
+  // and for the group writer, which could hold a lock the child needs, to be idle.
+  ASSERT_EQ(QvHost_Flush(), 0);
   WaitForCheckpointPass();
   EXPECT_EXIT(
       {
