@@ -52,6 +52,27 @@ size_t LinesIn(const std::string& path) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// Runs xfert2 with args into a fresh db, its standard error into errPath, and kills it
+// once that holds `lines` lines and `jitterUs` microseconds more have passed. True when
+// the kill landed while the run was going.
+bool RunAndKill(const std::vector<std::string>& args, const std::string& db,
+                const std::string& errPath, size_t lines, int jitterUs) {
+  RemoveDatabase(db);
+  int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int outFd = open("/dev/null", O_WRONLY);
+  pid_t pid = StartChild(args, outFd, errFd);
+  close(errFd);
+  close(outFd);
+  EXPECT_GT(pid, 0);
+  if (pid <= 0) return false;
+  int status = 0;
+  while (LinesIn(errPath) < lines && waitpid(pid, &status, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  std::this_thread::sleep_for(std::chrono::microseconds(jitterUs));
+  kill(pid, SIGKILL);
+  return WaitChild(pid) == 128 + SIGKILL;
+}
+
 TEST(ProcessFaults, KilledAtRandomMomentsLeavesOnlyWholeClients) {
   std::string file = GeneratedFile(300);
   std::string db = TestTempDir() + "/kill.db";
@@ -69,20 +90,8 @@ TEST(ProcessFaults, KilledAtRandomMomentsLeavesOnlyWholeClients) {
   std::string errPath = TestTempDir() + "/kill.err";
   int killedDuringRun = 0;
   for (int run = 0; run < 50; ++run) {
-    RemoveDatabase(db);
-    int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int outFd = open("/dev/null", O_WRONLY);
-    pid_t pid = StartChild(TransferArgs(file, db), outFd, errFd);
-    close(errFd);
-    close(outFd);
-    ASSERT_GT(pid, 0);
     size_t target = after(rng) + 1;  // the first line is the run's opening line
-    int status = 0;
-    while (LinesIn(errPath) < target && waitpid(pid, &status, WNOHANG) == 0)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    std::this_thread::sleep_for(std::chrono::microseconds(jitter(rng)));
-    kill(pid, SIGKILL);
-    if (WaitChild(pid) == 128 + SIGKILL) ++killedDuringRun;
+    if (RunAndKill(TransferArgs(file, db), db, errPath, target, jitter(rng))) ++killedDuringRun;
     std::set<long> reported = ReportedAccounts(ReadWholeFile(errPath));
     ExpectConsistent(CheckDatabase(db), reported, "run " + std::to_string(run));
   }
@@ -150,20 +159,8 @@ TEST(ProcessFaults, ResumeAfterAKillGivesTheDatabaseOfOneWholeRun) {
   resume.push_back("--resume");
   int killedDuringRun = 0;
   for (int run = 0; run < 8; ++run) {
-    RemoveDatabase(db);
-    int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int outFd = open("/dev/null", O_WRONLY);
-    pid_t pid = StartChild(TransferArgs(file, db), outFd, errFd);
-    close(errFd);
-    close(outFd);
-    ASSERT_GT(pid, 0);
     size_t target = after(rng) + 1;
-    int status = 0;
-    while (LinesIn(errPath) < target && waitpid(pid, &status, WNOHANG) == 0)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    std::this_thread::sleep_for(std::chrono::microseconds(jitter(rng)));
-    kill(pid, SIGKILL);
-    if (WaitChild(pid) == 128 + SIGKILL) ++killedDuringRun;
+    if (RunAndKill(TransferArgs(file, db), db, errPath, target, jitter(rng))) ++killedDuringRun;
     ChildOutput rest = RunChild(resume);
     EXPECT_EQ(rest.status, 0) << "run " << run << ": " << rest.err;
     EXPECT_EQ(StoredContent(db), expected) << "run " << run;
