@@ -73,8 +73,8 @@ class CQvDb {
 class CQVFileDir {
  public:
   virtual ~CQVFileDir();                           // slot 1
-  // slot 2: true when a family file of the account and year exists (false on a
-  // database error, which is logged).
+  // slot 2: true when the account already holds that year's own return: a family file
+  // of the year with a member record 23 (false on a database error, which is logged).
   virtual bool CheckAcct(long account, int year);
 };
 
@@ -287,8 +287,21 @@ extern "C" {
 // Opens (creating when needed) the SQLite database in WAL mode, creates the tables and
 // sets the three globals. ":memory:" opens a private in-memory database (the one path
 // allowed to run without WAL), which QvHost_Close discards. Returns 0 on success, 1 when the database cannot be opened or
-// is not one of ours (logged), 2 when a database is already open.
+// is not one of ours (logged), 2 when a database is already open, 3 when another process
+// holds the file's writer lock (logged).
 int QvHost_Open(const char* dbPath);
+// One writer per database file. QvHost_Open of a file takes this lock itself (waiting up to
+// 5 seconds; it returns 3 when another process still holds it) unless the process holds
+// it already, as a host does that takes it before its first read of the file. Readers
+// never take it and go on reading. QvHost_LockWriter waits up to waitMs: 0 when held
+// now (also when this process held it already), 1 when another process holds it, 2 when
+// the file cannot be opened or made (errno says why) or this process holds another
+// file's lock. A file that did not exist is made empty for the lock and removed again by
+// QvHost_UnlockWriter when still empty. QvHost_UnlockWriter must come after QvHost_Close
+// and after every other SQLite connection of the process to the file is closed.
+int QvHost_LockWriter(const char* dbPath, int waitMs);
+int QvHost_HoldsWriterLock(const char* dbPath);
+void QvHost_UnlockWriter(const char* dbPath);
 // Commits the writes since the previous call (one client's): 0 when they are stored or
 // there were none, 1 when a write failed or the commit did (logged); nothing of them is
 // then kept.

@@ -6,6 +6,7 @@
 constexpr int ACCOUNTTABLESIZE = 2000;       // entries at first (entry 0 stays empty); doubled when full
 constexpr unsigned ACCOUNT_KEY_CHARS = 15;   // a business number with its program account
 constexpr char CHECKPOINT_FILE[] = "CHKPT";  // looked for in the current directory
+constexpr int CHECKPOINT_LINE_MAX = 99;      // characters of a checkpoint line that are read
 
 // Sets the fixed record, raises the next account number to firstAccount when it is
 // lower, allocates the account table and reads CHECKPOINT_FILE into it (when it exists).
@@ -26,8 +27,14 @@ int NextAccount();
 
 // True when no entry can be stored: there is no table (it grows as needed otherwise).
 bool AccountTableFull();
-// Reads the checkpoint file at path, handing each good line to store; logs skipped lines
+// Reads the checkpoint file at path (lines of at most CHECKPOINT_LINE_MAX characters are
+// read, the rest of a longer line is dropped), handing each good line to store; logs skipped lines
 // and the number read. False when the file does not exist (nothing is logged then).
+// One checkpoint line, "account stamp key" with blanks or tabs between and leading zeros
+// allowed: true with the three values, the key cut to its first ACCOUNT_KEY_CHARS
+// characters (key holds ACCOUNT_KEY_CHARS + 1 bytes). False for a line that does not
+// hold two numbers in the signed 32-bit range and a key.
+bool ParseCheckpointLine(const char* line, int* account, int* stamp, char* key);
 bool ReadCheckpointLines(const char* path, void (*store)(const char* key, int account, int stamp));
 
 #endif  // DRIVER_ACCOUNT_TABLE_H

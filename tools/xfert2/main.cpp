@@ -15,10 +15,11 @@ namespace {
 constexpr char kExitStatuses[] =
     "Exit statuses:\n"
     "  0    every client was handled (transferred, or not transferred by the year or name rule)\n"
-    "  1    the extraction or keyword file cannot be used, or the library found a fatal\n"
+    "  1    the extraction, keyword or checkpoint file cannot be used, or the library found a fatal\n"
     "       condition in the file and ended the process (its log line says which)\n"
-    "  2    usage error: a bad command line, a report or log file that cannot be written,\n"
-    "       or a file already transferred without --resume or --again\n"
+    "  2    usage error: a bad command line, a report or log file that cannot be written\n"
+    "       or that names an input, a file already transferred without --resume or --again,\n"
+    "       or another transfer running into the same database\n"
     "  4    the extraction file was made for another version of the transfer\n"
     "  5    database error: the database cannot be opened or read, or a client could not\n"
     "       be stored; the run stopped after the last whole client and names the one that failed\n"
@@ -58,6 +59,8 @@ void AddTransferOptions(CLI::App* cmd, xfert2::TransferOptions* transfer) {
       "--resume", transfer->resume, "Transfer only the clients of the file not transferred yet");
   cmd->add_flag("--again", transfer->again, "Transfer every client of the file once more")
       ->excludes(resume);
+  cmd->add_flag("--skip-existing", transfer->skipExisting,
+                "Leave out the clients whose business number and year the database already holds");
   cmd->footer(kExitStatuses);
 }
 

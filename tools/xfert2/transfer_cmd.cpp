@@ -2,6 +2,7 @@
 // left to transfer, opens the client database (or an in-memory one for --dry-run),
 // runs the library and sums the run up with an exit status that says how it ended.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,14 +16,21 @@
 #include <vector>
 
 #include "cancel.h"
+#include "checkpoint_check.h"
+#include "client_identity.h"
 #include "commands.h"
+#include "database_lock.h"
 #include "first_account.h"
+#include "io_checks.h"
+#include "known_clients.h"
 #include "ledger.h"
 #include "qvrflat/qvrflat.h"
 #include "sha256.h"
+#include "transfer_accounts.h"
 #include "transfer_inputs.h"
 #include "transfer_run.h"
 #include "transferred_list.h"
+#include "work_dir.h"
 
 namespace xfert2 {
 
@@ -135,12 +143,14 @@ int PlanClients(const TransferOptions& options, TransferRun* run) {
 // Ends the run with the list, the summary and the exit status of how it went.
 int Conclude(const TransferOptions& options, TransferRun* run, int total) {
   if (!options.quiet) std::fputs(FormatTransferredList(run->transferredTexts).c_str(), stderr);
+  std::fputs(FormatIdentityNotes(run->identity, options.extraction, options.db).c_str(), stderr);
   if (run->dbFailed) {
     std::fprintf(stderr,
                  "xfert2: the client database %s could not store client %d of %s (see the "
                  "qvrflat message above); every client reported before it is stored whole and "
-                 "nothing of client %d is kept. Free disk space or close the program holding "
-                 "the database, then run the transfer again with --resume.\n",
+                 "nothing of client %d is kept. Free disk space (or raise the file-size limit, "
+                 "ulimit -f) or close the program holding the database, then run the transfer "
+                 "again with --resume.\n",
                  options.db.c_str(), run->failedPosition, options.extraction.c_str(),
                  run->failedPosition);
     return kExitDatabase;
@@ -180,6 +190,7 @@ int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
                  run->fileSha256.c_str(), options.keywords.c_str());
 
   int result = RunLibrary(run);
+  if (result == kWorkDirFailed) return kExitFile;
   if (result == kExitVersionMismatch) {
     std::fprintf(stderr,
                  "xfert2: %s was made for another version of the transfer (its header reads "
@@ -209,11 +220,21 @@ int RunTransfer(const TransferOptions& options) {
                  kMemoryDatabase);
     return kExitUsage;
   }
+  // Past a file-size limit a write then fails with EFBIG, which is handled as a full disk
+  // is, instead of the signal ending the process between two clients' writes.
+  signal(SIGXFSZ, SIG_IGN);
+  std::string clash;
+  if (OutputsClash(options, &clash)) {
+    std::fprintf(stderr, "xfert2: %s. Nothing was transferred.\n", clash.c_str());
+    return kExitUsage;
+  }
   if (!options.logPath.empty() && !RedirectLog(options.logPath)) return kExitUsage;
 
   TransferRun run;
   run.extraction = options.extraction;
-  run.keywords = options.keywords;
+  // The library runs in a working directory of its own: its paths must not depend on
+  // the current one.
+  run.keywords = AbsolutePath(options.keywords);
   run.quiet = options.quiet;
   run.verbose = options.verbose;
   run.bar = !options.verbose && isatty(STDERR_FILENO) == 1;
@@ -224,13 +245,30 @@ int RunTransfer(const TransferOptions& options) {
   run.headerLine = HeaderLine(bytes);
   run.blocks = SplitClientBlocks(bytes);
 
+  // From the check for an earlier run of the file to the last commit, the database has
+  // one writer.
+  DatabaseLock lock;
+  if (!options.dryRun) {
+    int locked = LockDatabase(options.db, &lock);
+    if (locked >= 0) return locked;
+  }
   int planned = PlanClients(options, &run);
   if (planned >= 0) return planned;
+
+  KnownClients known;
+  TransferOptions effective = options;
+  int checked = PrepareAccounts(options, &known, &run, &effective.firstAccount);
+  if (checked >= 0) return checked;
+  run.known = &known;
 
   // The library reads exactly the bytes hashed, without the clients already handled.
   std::set<int> dropped;
   for (const ClientBlock& block : run.blocks) dropped.insert(block.position);
   for (int position : run.positions) dropped.erase(position);
+  if ((options.skipExisting || options.dryRun) && !known.clients.empty()) {
+    int listed = ListStoredClients(options, bytes, known, &run, &dropped);
+    if (listed >= 0) return listed;
+  }
   std::string handed = dropped.empty() ? std::move(bytes) : WithoutClients(bytes, run.blocks, dropped);
   if (!dropped.empty() && !CopyKeepsClients(handed, run.blocks, run.positions)) {
     std::fprintf(stderr,
@@ -251,18 +289,16 @@ int RunTransfer(const TransferOptions& options) {
     return kExitUsage;
   }
   QvHost_SetSyncFull(options.syncFull ? 1 : 0);
-  const char* dbPath = options.dryRun ? kMemoryDatabase : options.db.c_str();
+  std::string absoluteDb = AbsolutePath(options.db);
+  const char* dbPath = options.dryRun ? kMemoryDatabase : absoluteDb.c_str();
   int status = kExitDatabase;
   if (QvHost_Open(dbPath) != 0) {
-    std::fprintf(stderr,
-                 "xfert2: cannot open the client database %s (see the qvrflat message above); "
-                 "check that its directory exists and is writable and that the file is a client "
-                 "database, or name another with --db. Nothing was transferred.\n",
-                 options.db.c_str());
+    ReportOpenFailure(options.db);
   } else {
-    status = RunWithDatabase(options, &run);
+    status = RunWithDatabase(effective, &run);
     QvHost_Close();
   }
+  RemoveWorkDir();
   close(copyFd);
   if (!CloseClientReport(&run.report, options.reportCsv, options.reportJson) && status == kExitOk)
     status = kExitUsage;

@@ -3,8 +3,13 @@
 // handed, whose position in the user's file run->positions gives.
 #include "transfer_run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "driver/transfer_test.h"
 #include "extract/fields.h"
@@ -118,6 +123,8 @@ int OnProgress(void* context, int code, char* text) {
     return kCancel;
   }
   ++run->read;
+  if (row.transferred && run->known != nullptr)
+    NoteClient(&run->identity, *run->known, LoadedClientIdentity(position, row.firstLine), row.account);
   if (row.transferred) {
     ++run->transferred;
     run->transferredTexts.push_back(text != nullptr ? text : "");
@@ -138,6 +145,15 @@ int RunLibrary(TransferRun* run) {
   static bool exitHandlerInstalled = false;
   if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(OnLibraryExit) == 0;
 
+  // The library reads its checkpoint file from the current directory.
+  int home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!run->workDir.empty() && (home < 0 || chdir(run->workDir.c_str()) != 0)) {
+    std::fprintf(stderr, "xfert2: cannot enter the working directory %s: %s. Nothing was transferred.\n",
+                 run->workDir.c_str(), std::strerror(errno));
+    if (home >= 0) close(home);
+    return kWorkDirFailed;
+  }
+
   if (run->quiet) {
     run->view.start = std::chrono::steady_clock::now();
   } else {
@@ -153,6 +169,9 @@ int RunLibrary(TransferRun* run) {
   int result = Xfer_T2(0, run->libraryPath.c_str(), keywords.data(), "", "", 0, 0, 0, 0, 0,
                        run->firstAccount);
   g_pActiveRun = nullptr;
+  if (!run->workDir.empty() && home >= 0 && fchdir(home) != 0)
+    std::fprintf(stderr, "xfert2: cannot return to the current directory: %s\n", std::strerror(errno));
+  if (home >= 0) close(home);
   XferT2_SetCallBack(1, nullptr, nullptr);
   std::fflush(stdout);
   if (!run->quiet) ProgressEnd(&run->view);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "client_blocks.h"
+#include "client_identity.h"
+#include "known_clients.h"
 #include "client_report.h"
 #include "progress.h"
 
@@ -29,6 +31,8 @@ struct TransferRun {
   bool verbose = false;              // one line per client with its line and reason
   bool bar = false;                  // progress as a bar (standard error is a terminal)
   int alreadyDone = 0;               // clients handled by earlier runs (--resume)
+  std::string workDir;               // the library's current directory while it runs ("" to stay)
+  const KnownClients* known = nullptr;  // the database's clients before the run
 
   // Filled by the run.
   ProgressView view;
@@ -40,11 +44,16 @@ struct TransferRun {
   bool dbFailed = false;             // a client could not be stored; the run stopped
   int failedPosition = 0;            // file position of that client
   std::vector<std::string> transferredTexts;  // the code-11 texts, "%d %s", in order
+  IdentityNotes identity;            // clients already stored, names clashing under one key
 };
 
 // Runs Xfer_T2 over run->libraryPath with the callback; returns its result (0, or 4
 // for a version mismatch). While it runs, a process end inside the library leaves a
 // message naming the file and the clients already stored.
+// With run->workDir set, the library runs with it as the current directory (keyword
+// and extraction paths must then be absolute); kWorkDirFailed, after a message, when it
+// cannot be entered.
+constexpr int kWorkDirFailed = -1;
 int RunLibrary(TransferRun* run);
 
 }  // namespace xfert2
