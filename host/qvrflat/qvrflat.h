@@ -24,6 +24,7 @@
 
 #include "qvrflat/accum.h"
 #include "qvrflat/qvdbrec.h"
+#include "qvhost.h"  // the host's C calls: open, end a client, close
 
 constexpr int QVDB_OK = 0;         // done
 constexpr int QVDB_NOT_FOUND = 1;  // no such family file (Load, OpenFamFile)
@@ -284,43 +285,6 @@ extern CFamFileMgr_DB* g_pCFamFileMgr;
 extern CQVFileDir* g_pCQVFileDir;
 
 extern "C" {
-// Opens (creating when needed) the SQLite database in WAL mode, creates the tables and
-// sets the three globals. ":memory:" opens a private in-memory database (the one path
-// allowed to run without WAL), which QvHost_Close discards. Returns 0 on success, 1 when the database cannot be opened or
-// is not one of ours (logged), 2 when a database is already open, 3 when another process
-// holds the file's writer lock (logged).
-int QvHost_Open(const char* dbPath);
-// One writer per database file. QvHost_Open of a file takes this lock itself (waiting up to
-// 5 seconds; it returns 3 when another process still holds it) unless the process holds
-// it already, as a host does that takes it before its first read of the file. Readers
-// never take it and go on reading. QvHost_LockWriter waits up to waitMs: 0 when held
-// now (also when this process held it already), 1 when another process holds it, 2 when
-// the file cannot be opened or made (errno says why) or this process holds another
-// file's lock. A file that did not exist is made empty for the lock and removed again by
-// QvHost_UnlockWriter when still empty. QvHost_UnlockWriter must come after QvHost_Close
-// and after every other SQLite connection of the process to the file is closed.
-int QvHost_LockWriter(const char* dbPath, int waitMs);
-int QvHost_HoldsWriterLock(const char* dbPath);
-void QvHost_UnlockWriter(const char* dbPath);
-// Commits the writes since the previous call (one client's): 0 when they are stored or
-// there were none, 1 when a write failed or the commit did (logged); nothing of them is
-// then kept.
-int QvHost_EndClient(void);
-// Runs sql (statements without parameters or rows, e.g. a host's own bookkeeping
-// table) inside the current client's transaction, beginning it when this is the
-// client's first write, so QvHost_EndClient stores it together with the client's
-// records or not at all. 0 when it ran; 1 (logged) when no database is open or it
-// failed, which also dooms the client's transaction.
-int QvHost_ExecInClient(const char* sql);
-// Non-zero: the databases opened from now on fsync at every commit, so an ended client
-// survives a power loss too. The default survives the process being killed.
-void QvHost_SetSyncFull(int on);
-// Rolls back the writes not ended by QvHost_EndClient, frees the objects QvHost_Open
-// made (also when the host has nulled or replaced a global meanwhile; what a host put
-// there itself is not freed), closes the database and clears the globals. Records and
-// family files handed out before must not
-// be used to store anything afterwards (their calls then fail with status 5).
-void QvHost_Close(void);
 // Test hook: while on is non-zero, orphanMakeNewQvDbRec fails with status 5.
 void QvHost_FailRecordCreation(int on);
 }

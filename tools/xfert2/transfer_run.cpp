@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/transfer_test.h"
+#include "driver/client_selection.h"
 #include "extract/fields.h"
 #include "ledger.h"
 #include "qvrflat/qvrflat.h"
