@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "driver/transfer_test.h"
+#include "driver/client_selection.h"
 #include "extract/fields.h"
 #include "extract/loader.h"
 

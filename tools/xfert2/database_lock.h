@@ -29,6 +29,13 @@ int LockDatabase(const std::string& dbPath, DatabaseLock* lock);
 // directory, a write lock held by another program, or not a client database.
 void ReportOpenFailure(const std::string& dbPath);
 
+// -1 when the database file (when it exists) and its directory can be written, else
+// kExitDatabase after a message that says which is read-only.
+int CheckWritable(const std::string& dbPath);
+
+// When another program holds a write lock on the database: true after the message.
+bool ReportLockedByAnother(const std::string& dbPath);
+
 // True when another connection holds a write lock on the database (a probe that waits
 // for nothing).
 bool HeldByAnotherProgram(const std::string& dbPath);

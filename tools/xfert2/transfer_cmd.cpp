@@ -171,6 +171,7 @@ int Conclude(const TransferOptions& options, TransferRun* run, int total) {
 int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
   int total = static_cast<int>(run->blocks.size());
   if (!options.dryRun && !PrepareLedger(run->fileSha256, options.again)) {
+    if (ReportLockedByAnother(options.db)) return kExitDatabase;
     std::fprintf(stderr,
                  "xfert2: cannot record the transfer in the client database %s (see the qvrflat "
                  "message above). Free disk space or close the program holding it, then run "
@@ -249,7 +250,8 @@ int RunTransfer(const TransferOptions& options) {
   // one writer.
   DatabaseLock lock;
   if (!options.dryRun) {
-    int locked = LockDatabase(options.db, &lock);
+    int locked = CheckWritable(options.db);
+    if (locked < 0) locked = LockDatabase(options.db, &lock);
     if (locked >= 0) return locked;
   }
   int planned = PlanClients(options, &run);
