@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands.h"
+#include "read_only_open.h"
 
 namespace xfert2 {
 
@@ -42,7 +43,7 @@ inline void BindFilter(sqlite3_stmt* statement, int index, bool given, long long
 // Opens path read-only (never creating it) and prepares sql; false after the message.
 inline bool OpenAndPrepare(const std::string& path, const char* sql, DbHandle* db, StatementHandle* statement) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int rc = OpenForReading(path, &raw);
   db->reset(raw);
   if (rc != SQLITE_OK) return ReportDumpError(path, db->get()), false;
   sqlite3_stmt* rawStatement = nullptr;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "dump_db.h"
+#include "read_only_open.h"
 #include "record_decode.h"
 
 namespace xfert2 {
@@ -54,7 +55,7 @@ bool ReadKnownClients(const std::string& dbPath, KnownClients* known, std::strin
   struct stat info;
   if (stat(dbPath.c_str(), &info) != 0 || info.st_size == 0) return true;  // nothing stored yet
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int rc = OpenForReading(dbPath, &raw);
   DbHandle db(raw);
   if (rc != SQLITE_OK) return Fail(db.get(), error);
   sqlite3_busy_timeout(db.get(), 5000);
