@@ -78,12 +78,13 @@ bool OutputsClash(const TransferOptions& options, std::string* message) {
 }
 
 std::string NotWritableReason(const std::string& dbPath) {
-  if (access(dbPath.c_str(), F_OK) == 0 && access(dbPath.c_str(), W_OK) != 0 && errno != ENOENT)
+  auto denied = [] { return errno == EACCES || errno == EROFS || errno == EPERM; };
+  if (access(dbPath.c_str(), W_OK) != 0 && denied())
     return "the file " + dbPath + " is read-only (" + std::strerror(errno) + ")";
   std::string dir = DirectoryOf(dbPath);
   // The database keeps its write-ahead log beside it, so its directory must be writable
-  // even when the file is.
-  if (access(dir.c_str(), W_OK) != 0)
+  // even when the file is. A missing directory is reported when the file is opened.
+  if (access(dir.c_str(), W_OK) != 0 && denied())
     return "its directory " + dir + " is read-only (" + std::strerror(errno) + ")";
   return "";
 }

@@ -143,6 +143,9 @@ int PlanClients(const TransferOptions& options, TransferRun* run) {
 // Ends the run with the list, the summary and the exit status of how it went.
 int Conclude(const TransferOptions& options, TransferRun* run, int total) {
   if (!options.quiet) std::fputs(FormatTransferredList(run->transferredTexts).c_str(), stderr);
+  // A dry run listed the stored clients before it ran; its in-memory accounts say nothing
+  // of the ones a real run gives them.
+  if (options.dryRun) run->identity.stored.clear();
   std::fputs(FormatIdentityNotes(run->identity, options.extraction, options.db).c_str(), stderr);
   if (run->dbFailed) {
     std::fprintf(stderr,
