@@ -110,7 +110,10 @@ TEST(Xfert2Years, SecondYearLandsInTheFirstYearsAccount) {
   ChildOutput one = RunChild(Transfer(File("both.txt", {kAlpha2023, kAlpha2024}), oneDb));
   ASSERT_EQ(one.status, 0) << one.err;
   EXPECT_EQ(QueryInts(oneDb, "SELECT account FROM client"), (std::vector<int64_t>{1}));
-  EXPECT_EQ(MemberRecord(oneDb, 1, 2024, 22), expected);
+  // Its own run's header (the stamp is the run's): the 2023 schedules, then the statements.
+  Bytes oneExpected = MemberRecord(oneDb, 1, 2023, 23);
+  oneExpected.insert(oneExpected.end(), statements.begin(), statements.end());
+  EXPECT_EQ(MemberRecord(oneDb, 1, 2024, 22), oneExpected);
 }
 
 // A client whose business number and year the database holds already: listed before a
