@@ -65,6 +65,9 @@ void AddTransferOptions(CLI::App* cmd, xfert2::TransferOptions* transfer) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Transfers corporate tax-return clients from an extraction file into a client database."};
+  // Options are --name on every platform; a path such as /data/clients.txt is a path
+  // (CLI11 otherwise reads it as a /name option on Windows). Subcommands inherit this.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1);
   app.footer(kExitStatuses);
 
