@@ -18,9 +18,7 @@ set(CMAKE_SHARED_LIBRARY_PREFIX "")
 # Windows has no position-independent code to ask for.
 set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 
-# Files open in binary mode unless they ask otherwise, as on POSIX (the C library's
-# default is text mode, which would turn line ends into CR LF); a few POSIX names.
-add_link_options(/usr/${QV_MINGW_TRIPLE}/lib/binmode.o)
+# A few POSIX names the Windows C library spells otherwise.
 add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/win32-posix.h")
 
 # The compiler's runtime libraries, copied next to the programs.

@@ -3,6 +3,7 @@
 # the program's exit status is Wine's. Wine keeps its prefix under $WINEPREFIX (default
 # ~/.wine), made on the first run.
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# No Mono or Gecko to install, and no debugger started when a program crashes.
+export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 unset DISPLAY WAYLAND_DISPLAY
 exec wine "$@"

@@ -135,7 +135,9 @@ int TrimTrailingBlanks(char* text) {
 }
 
 char* ComplementPercent(char* text) {
-  double complement = std::trunc(100.0 - std::atof(text) * 100.0);
+  // strtod(text, nullptr) is atof by definition; the old Windows C library's atof does not
+  // read "nan" and "inf" as strtod does.
+  double complement = std::trunc(100.0 - std::strtod(text, nullptr) * 100.0);
   // Out-of-range and not-a-number values cannot be converted to an integer safely.
   long value = 0;
   if (complement >= static_cast<double>(INT32_MAX)) value = INT32_MAX;
@@ -195,7 +197,7 @@ double TextToDouble(const char* text) {
   int decimals = -1;  // digits after the point; -1 before it
   for (;; ++p) {
     if (*p >= '0' && *p <= '9') {
-      if (++count > kExactDigits) return std::atof(text);
+      if (++count > kExactDigits) return std::strtod(text, nullptr);
       digits = digits * 10 + static_cast<uint64_t>(*p - '0');
       if (decimals >= 0) ++decimals;
     } else if (*p == '.' && decimals < 0) {
@@ -204,7 +206,7 @@ double TextToDouble(const char* text) {
       break;
     }
   }
-  if (*p != '\0' || count == 0) return std::atof(text);
+  if (*p != '\0' || count == 0) return std::strtod(text, nullptr);
   double value = static_cast<double>(digits);
   if (decimals > 0) value /= kPowersOfTen[decimals];
   return negative ? -value : value;

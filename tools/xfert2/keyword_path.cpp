@@ -2,7 +2,8 @@
 #include "keyword_path.h"
 
 #include <filesystem>
-#include <system_error>
+
+#include "process_setup.h"
 
 namespace xfert2 {
 
@@ -10,9 +11,8 @@ std::string DefaultKeywordPath() {
 #ifdef QV_DEFAULT_KWFILE
   return QV_DEFAULT_KWFILE;
 #else
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || exe.empty()) return "t2.kw";
+  std::filesystem::path exe = ExecutablePath();
+  if (exe.empty()) return "t2.kw";
   return (exe.parent_path() / "t2.kw").string();
 #endif
 }
