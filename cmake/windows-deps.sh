@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the 32-bit Windows build needs on Debian: the i686 mingw-w64 cross
-# compilers, Wine with its 32-bit part and GoogleTest's sources, then makes SQLite's
-# amalgamation from Debian's source package into the folder given (default build/win32-deps).
+# Installs what the 32-bit Windows build needs on Debian (the packages named by
+# QV_WINDOWS_PACKAGES, some of them i386 ones), then makes SQLite's amalgamation from
+# Debian's source package into the folder given (default build/win32-deps).
 # Each step runs only when its result is missing, so a second call costs nothing.
 set -euo pipefail
 out=${1:-build/win32-deps}
@@ -11,7 +11,8 @@ apt_install() {
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
 }
 
-packages="g++-mingw-w64-i686-posix wine wine32:i386 googletest tcl dpkg-dev"
+# The list is the Makefile's WINDOWS_PACKAGES.
+packages=${QV_WINDOWS_PACKAGES:?"set QV_WINDOWS_PACKAGES (make windows-deps does)"}
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
