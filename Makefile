@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (apt-get, only when something is missing).
 
 PACKAGES := cmake g++ ninja-build libgtest-dev libsqlite3-dev libcli11-dev \
-            nlohmann-json3-dev libbenchmark-dev python3 sqlite3
+            nlohmann-json3-dev libbenchmark-dev python3 sqlite3 help2man pkg-config
 # The 32-bit Windows build (make windows, make test-windows): the mingw-w64 cross
 # compilers, Wine with its 32-bit part (i386 packages), GoogleTest's sources, and what
 # makes SQLite's amalgamation from Debian's source package (tcl, dpkg-dev).

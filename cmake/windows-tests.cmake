@@ -30,10 +30,11 @@ set(QV_WINDOWS_SKIPPED
 list(JOIN QV_WINDOWS_SKIPPED ":" qv_skipped)
 set(QV_TEST_DISCOVERY_OPTIONS TEST_FILTER "-${qv_skipped}")
 
-# The export table of qvrxfrt2.dll: the eight plain names and nothing else.
+# The export table of qvrxfrt2.dll: the C entry points under their plain names (no
+# leading underscore, no @n) and nothing else.
 find_program(QV_OBJDUMP NAMES ${QV_MINGW_TRIPLE}-objdump REQUIRED)
 add_test(NAME dll_exports
-  COMMAND ${CMAKE_SOURCE_DIR}/cmake/check-dll-exports.sh ${QV_OBJDUMP} $<TARGET_FILE:qvrxfrt2>)
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/check_exports.sh $<TARGET_FILE:qvrxfrt2> ${QV_OBJDUMP})
 
 # qvrufx delay-loaded: loaded at the first AFR or NOA call, and where it is missing the
 # exports return false instead of ending the process.

@@ -76,7 +76,7 @@ set(QV_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 # Called once every target exists: the Windows specifics of the library and its hosts.
 function(qv_windows_targets)
   # Exports under their plain names, listed in the module-definition file made from the
-  # Linux build's version script (the same eight names).
+  # Linux build's version script (the same names).
   file(STRINGS ${CMAKE_SOURCE_DIR}/src/driver/exports.map qv_map REGEX "^ +[A-Za-z_0-9]+;$")
   set(qv_def "EXPORTS\n")
   foreach(line ${qv_map})

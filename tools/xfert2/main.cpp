@@ -11,6 +11,7 @@
 #include "keyword_path.h"
 #include "platform/platform.h"
 #include "process_setup.h"
+#include "qvrxfrt2.h"
 
 namespace {
 
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
   // (CLI11 otherwise reads it as a /name option on Windows). Subcommands inherit this.
   app.allow_windows_style_options(false);
   app.require_subcommand(1);
+  // The version is the library's own, the one the host's build sees.
+  app.set_version_flag("--version", std::string("xfert2 ") + XferT2_GetVersion(),
+                       "Print the transfer library's version and exit");
   app.footer(kExitStatuses);
 
   xfert2::TransferOptions transfer;

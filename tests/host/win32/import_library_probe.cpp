@@ -29,12 +29,12 @@ int main(int argc, char** argv) {
   bool present = std::strcmp(argv[1], "present") == 0;
   Check(GetModuleHandleA("qvrufx.dll") == nullptr, "qvrufx.dll is not loaded with the library");
 
-  // The eight exports under their plain names, as a host looks them up.
+  // The exports under their plain names, as a host looks them up.
   HMODULE library = GetModuleHandleA("qvrxfrt2.dll");
   const char* names[] = {"Xfer_T2", "XferT2_GetClientCount", "XferT2_GetNumberMerged",
                          "XferT2_SetCallBack", "XferT2_GenerateAFRKeywords",
                          "XferT2_GetRawXMLValue", "XferT2_GenerateNOA",
-                         "XferT2_GenerateNOAKeywords"};
+                         "XferT2_GenerateNOAKeywords", "XferT2_GetVersion"};
   for (const char* name : names) Check(GetProcAddress(library, name) != nullptr, name);
 
   char out[64] = "input";
