@@ -47,7 +47,8 @@ unsigned char* FixedRecord();
 void InitFixedRec();
 // Up to 60 characters of the name, padded with blanks, at offset 8.
 void SetFixedName(const char* name);
-// For DD-MM-YYYY: month * 100 + day at offset 68.
+// For DD-MM-YYYY: month * 100 + day at offset 68 (each read as a 32-bit long, held to
+// its range; the result cut to 32 bits).
 void SetFixedYearEnd(const char* date);
 // '2' when the code's first byte is '2', 'F', 'f' or the byte 2; else '1'.
 void SetFixedLanguage(const char* code);

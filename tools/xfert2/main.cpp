@@ -3,10 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "commands.h"
 #include "keyword_path.h"
+#include "platform/platform.h"
+#include "process_setup.h"
 #include "qvrxfrt2.h"
 
 namespace {
@@ -65,7 +69,20 @@ void AddTransferOptions(CLI::App* cmd, xfert2::TransferOptions* transfer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  xfert2::PrepareStandardStreams();
+  // A console program has no one to press OK: the library's message box is a line on
+  // standard error.
+  QvSetMessageBoxHook([](const char* text, const char*) {
+    std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
+  });
+  // XFERT2_TIME32 pins the library's clock to that second, so that two runs store the
+  // same stamps and times (the same bytes) wherever they run.
+  if (const char* pinned = std::getenv("XFERT2_TIME32")) QvPinTime32(static_cast<int32_t>(std::atol(pinned)));
   CLI::App app{"Transfers corporate tax-return clients from an extraction file into a client database."};
+  // Options are --name on every platform; a path such as /data/clients.txt is a path
+  // (CLI11 otherwise reads it as a /name option on Windows). Subcommands inherit this.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1);
   // The version is the library's own, the one the host's build sees.
   app.set_version_flag("--version", std::string("xfert2 ") + XferT2_GetVersion(),
