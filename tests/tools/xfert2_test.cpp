@@ -116,10 +116,13 @@ TEST(Xfert2Transfer, ReadsEverySampleClientAndListsTheOnesNotTransferred) {
     std::vector<std::string> logs;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
       if (entry.path().extension() == ".log") logs.push_back(entry.path().string());
-    ASSERT_EQ(logs.size(), 1u) << sample.file;
-    EXPECT_TRUE(std::regex_match(logs[0], std::regex(".*/clients\\.db\\.\\d{8}-\\d{6}\\.log")))
-        << logs[0];
-    if (!ReadWholeFile(logs[0]).empty()) {
+    // A run whose library logged nothing leaves no empty log file.
+    bool logged = run.err.find("xfert2: the library logged ") != std::string::npos;
+    ASSERT_EQ(logs.size(), logged ? 1u : 0u) << sample.file << ":\n" << run.err;
+    if (logged) {
+      EXPECT_TRUE(std::regex_match(logs[0], std::regex(".*/clients\\.db\\.\\d{8}-\\d{6}\\.log")))
+          << logs[0];
+      EXPECT_NE(ReadWholeFile(logs[0]), "");
       EXPECT_NE(run.err.find(" into " + logs[0] + ":\n"), std::string::npos) << run.err;
     }
   }

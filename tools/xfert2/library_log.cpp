@@ -94,6 +94,7 @@ bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool d
   } else if (!dryRun) {
     std::string base = DefaultLogPath(dbPath, start);
     fd = CreateNewFile(base.substr(0, base.size() - 4), &log->path);
+    log->defaultFile = true;
   }
   if (fd < 0 && (option == "-" || !log->path.empty())) {
     std::fprintf(stderr,
@@ -142,6 +143,10 @@ bool CloseLibraryLog(LibraryLog* log) {
   log->captureFd = log->savedStdout = -1;
   if (log->outFd >= 0 && close(log->outFd) != 0) log->writeFailed = true;
   log->outFd = -1;
+  if (log->defaultFile && log->lines == 0 && !log->writeFailed) {
+    unlink(log->path.c_str());
+    log->path.clear();
+  }
   return !log->writeFailed;
 }
 

@@ -16,6 +16,7 @@ struct LibraryLog {
   int outFd = -1;        // where the lines go: the log file, the saved standard output, or none
   bool clientLines = false;  // write a line naming the client before its lines (log files)
   bool toStdout = false;     // --log -: the lines go to standard output as they are
+  bool defaultFile = false;  // the file was named by DefaultLogPath (removed when left empty)
   std::string path;      // the log file as shown to the user; "" for standard output or none
   long lines = 0;        // log lines seen
   std::map<std::string, long> forms;  // line text (without blanks and CR at its ends) -> count
@@ -25,7 +26,8 @@ struct LibraryLog {
 };
 
 // The default log file of a run: beside the database, named after it and the run's
-// start in local time ("clients.db" -> "clients.db.20260131-142502.log").
+// start in local time ("clients.db" -> "clients.db.20260131-142502.log"). A run whose
+// library logs nothing leaves no file.
 std::string DefaultLogPath(const std::string& dbPath, std::time_t start);
 
 // Starts catching the library's standard output. option is --log: "" for the default
@@ -39,8 +41,8 @@ bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool d
 // is not empty, the log file first gets clientLine (with its line end).
 void TakeLibraryLog(LibraryLog* log, const std::string& clientLine);
 
-// Takes the rest, puts standard output back and closes the file. False when a write to
-// the log file failed.
+// Takes the rest, puts standard output back and closes the file; a default file the
+// library wrote nothing into is removed again. False when a write to the log file failed.
 bool CloseLibraryLog(LibraryLog* log);
 
 // The line before a client's log lines: "xfert2: client 3, line 57, \"name\"".
