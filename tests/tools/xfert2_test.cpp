@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,11 +80,43 @@ TEST(Xfert2Count, PrintsTheLibrarysClientCount) {
     EXPECT_EQ(run.status, 0) << sample.file << ": " << run.err;
     EXPECT_EQ(run.out, std::to_string(sample.clients) + "\n") << sample.file;
   }
-  // A line of four # is no separator.
-  std::string path = WriteTempFile("four.txt", "#{TP2 V2024\na\n#####\nb\n####\nc\n##########\n");
-  ChildOutput run = RunChild({kXfert2, "count", path});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "2\n");
+}
+
+TEST(Xfert2Count, AgreesWithWhatTheTransferReads) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    int clients;
+  } cases[] = {
+      // The loader ends a block at a line starting with four #.
+      {"four # end a block", "#{TP2 V2024\na\n#####\nb\n####\nc\n##########\n", 3},
+      {"empty blocks are no client", "#{TP2 V2024\n#####\n#####\na\n#####\n", 1},
+      {"no separator after the last", "#{TP2 V2024\na\n#####\nb\n", 2},
+      {"carriage returns", "#{TP2 V2024\ra\r#####\rb\r#####\r", 2},
+      {"only a header", "#{TP2 V2024\n", 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string path = WriteTempFile("agree" + std::to_string(++n) + ".txt", c.bytes);
+    ChildOutput count = RunChild({kXfert2, "count", path});
+    EXPECT_EQ(count.status, 0) << c.what << ": " << count.err;
+    EXPECT_EQ(count.out, std::to_string(c.clients) + "\n") << c.what;
+    ChildOutput dry = RunChild({kXfert2, "transfer", path, "--dry-run", "--db", TestTempDir() + "/agree.db"});
+    EXPECT_EQ(dry.status, 0) << c.what << ": " << dry.err;
+    EXPECT_NE(dry.err.find("xfert2: " + std::to_string(c.clients) + " clients in " + path), std::string::npos)
+        << c.what << ": " << dry.err;
+    EXPECT_NE(dry.err.find("xfert2: " + std::to_string(c.clients) + " clients read"), std::string::npos)
+        << c.what << ": " << dry.err;
+  }
+  // A file the transfer reads no client from is refused by both alike.
+  for (const std::string& bytes : {std::string("no header\n#####\n"), std::string("\xEF\xBB\xBF#{TP2 V2024\na\n")}) {
+    std::string path = WriteTempFile("refused.txt", bytes);
+    ChildOutput count = RunChild({kXfert2, "count", path});
+    ChildOutput dry = RunChild({kXfert2, "transfer", path, "--dry-run", "--db", TestTempDir() + "/agree.db"});
+    EXPECT_EQ(count.status, 1) << count.err;
+    EXPECT_EQ(dry.status, 1) << dry.err;
+    EXPECT_EQ(count.out, "");
+  }
 }
 
 TEST(Xfert2Transfer, ReadsEverySampleClientAndListsTheOnesNotTransferred) {
@@ -238,7 +271,6 @@ TEST(Xfert2Args, BadArgumentsGiveAUsageError) {
       {},
       {"frobnicate"},
       {"transfer"},
-      {"transfer", TestTempDir() + "/missing.txt"},
       {"transfer", sample, "--first-account", "abc"},
       {"transfer", sample, "--first-account", "0"},
       {"transfer", sample, "--first-account", "2147483648"},
@@ -259,6 +291,74 @@ TEST(Xfert2Args, BadArgumentsGiveAUsageError) {
     EXPECT_EQ(run.out, "") << "xfert2" << shown;
   }
   EXPECT_FALSE(std::filesystem::exists(dir + "/clients.db")) << "a bad command line opened a database";
+}
+
+TEST(Xfert2Args, MisspeltWordsGetASuggestionAndEveryLineItsPrefix) {
+  const std::string sample = SamplePath("sample_tp2.txt");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;  // the whole of standard error
+  } cases[] = {
+      {{"trasnfer", sample}, "xfert2: 'trasnfer' is not a command; did you mean 'transfer'?\n"},
+      {{"dupm"}, "xfert2: 'dupm' is not a command; did you mean 'dump'?\n"},
+      {{"frobnicate"}, "xfert2: 'frobnicate' is not a command; the commands are transfer, count, keywords, dump\n"},
+      {{"keywords", "buidl"}, "xfert2: 'buidl' is not a command; did you mean 'build'?\n"},
+      {{"transfer", sample, "--dryrun"},
+       "xfert2: The following argument was not expected: --dryrun\nxfert2: did you mean '--dry-run'?\n"},
+      {{"transfer", sample, "--reprot=x.csv"},
+       "xfert2: The following argument was not expected: --reprot=x.csv\nxfert2: did you mean '--report'?\n"},
+      {{"dump", "--jsno"}, "xfert2: The following argument was not expected: --jsno\nxfert2: did you mean '--json'?\n"},
+      {{"dump", "--acc", "1"},
+       "xfert2: The following arguments were not expected: 1 --acc\nxfert2: did you mean '--account'?\n"},
+      {{"transfer", sample, "--zzzzzz"}, "xfert2: The following argument was not expected: --zzzzzz\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {kXfert2};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ChildOutput run = RunChild(argv, TestTempDir());
+    EXPECT_EQ(run.status, 2) << c.args[0];
+    EXPECT_EQ(run.err, c.message + kUsageHint + "\n") << c.args[0];
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(Xfert2Args, EachCommandsHelpListsTheStatusesItReturns) {
+  // The statuses each command's help lists; each is one the command can return, and one
+  // that it does return is checked for every command.
+  const struct {
+    std::vector<std::string> command;
+    std::set<int> statuses;
+    std::vector<std::string> failing;  // arguments that fail
+    int failure;
+  } cases[] = {
+      {{"transfer"}, {0, 1, 2, 4, 5, 130}, {TestTempDir() + "/nothere.txt"}, 1},
+      {{"count"}, {0, 1, 2, 4}, {TestTempDir() + "/nothere.txt"}, 1},
+      {{"keywords", "build"}, {0, 1, 2}, {TestTempDir() + "/nothere.tsv", "-o", TestTempDir() + "/x.kw"}, 1},
+      {{"keywords", "list"}, {0, 1, 2}, {TestTempDir() + "/nothere.kw"}, 1},
+      {{"dump"}, {0, 1, 2}, {"--db", TestTempDir() + "/nothere.db"}, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {kXfert2};
+    argv.insert(argv.end(), c.command.begin(), c.command.end());
+    std::vector<std::string> help = argv;
+    help.push_back("--help");
+    ChildOutput shown = RunChild(help);
+    ASSERT_EQ(shown.status, 0) << c.command[0];
+    size_t at = shown.out.find("Exit statuses:\n");
+    ASSERT_NE(at, std::string::npos) << shown.out;
+    std::set<int> listed;
+    static const std::regex kStatus("\n  (\\d+) +[a-z]");
+    std::string tail = shown.out.substr(at);
+    for (auto it = std::sregex_iterator(tail.begin(), tail.end(), kStatus); it != std::sregex_iterator(); ++it)
+      listed.insert(std::stoi((*it)[1]));
+    EXPECT_EQ(listed, c.statuses) << c.command.back() << ":\n" << tail;
+    std::vector<std::string> failing = argv;
+    failing.insert(failing.end(), c.failing.begin(), c.failing.end());
+    ChildOutput run = RunChild(failing, TestTempDir());
+    EXPECT_EQ(run.status, c.failure) << c.command.back() << ": " << run.err;
+    EXPECT_EQ(run.err.rfind("xfert2: ", 0), 0u) << run.err;
+    EXPECT_EQ(c.statuses.count(run.status), 1u);
+  }
 }
 
 // Runs xfert2 with standard error on a terminal (standard output to a file) and

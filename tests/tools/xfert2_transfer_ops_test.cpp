@@ -473,7 +473,8 @@ TEST(Xfert2BadFiles, EachEndsWithAMessageAndADefinedStatus) {
   const Case cases[] = {
       {"unreadable extraction file", Transfer(fifo, dir + "/b1.db"), 1,
        "xfert2: cannot read the extraction file " + fifo},
-      {"vanished extraction file", Transfer(dangling, dir + "/b2.db"), 2, dangling},
+      {"vanished extraction file", Transfer(dangling, dir + "/b2.db"), 1,
+       "xfert2: cannot read the extraction file " + dangling},
       {"missing keyword file", Transfer(sample, dir + "/b3.db", {"--keywords", dir + "/none.kw"}), 1,
        "xfert2: cannot read the keyword file " + dir + "/none.kw"},
       {"keyword file cut short", Transfer(sample, dir + "/b4.db", {"--keywords", cutKw}), 1,
