@@ -35,6 +35,9 @@ std::string RenderRecordText(const StoredRecord& stored, const DecodedRecord& de
 //  "name"), or "group" and "items"}.
 nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecord& decoded);
 
+// One keyword item as RecordJson has it (a group or nested table with its items).
+nlohmann::ordered_json RecordItemJson(const KwItem& item);
+
 // " (YYYY-MM-DD HH:MM:SS UTC)" for a time in seconds, or "" when it cannot be shown.
 std::string UtcTimeText(long long seconds);
 
