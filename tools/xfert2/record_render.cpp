@@ -63,14 +63,15 @@ void RenderItem(const KwItem& item, int depth, std::string* out) {
 
 }  // namespace
 
-nlohmann::ordered_json RecordItemJson(const KwItem& item) {
+nlohmann::ordered_json RecordItemJson(const KwItem& item, bool withItems) {
   nlohmann::ordered_json j;
   j["kind"] = KindName(item.kind);
   j["offset"] = item.offset;
   if (item.kind == KwItemKind::kGroup || item.kind == KwItemKind::kNested) {
     j["group"] = item.keyword;
     j["items"] = nlohmann::ordered_json::array();
-    for (const KwItem& inner : item.items) j["items"].push_back(RecordItemJson(inner));
+    if (withItems)
+      for (const KwItem& inner : item.items) j["items"].push_back(RecordItemJson(inner));
     return j;
   }
   j["keyword"] = item.keyword;
@@ -108,7 +109,8 @@ std::string RenderRecordText(const StoredRecord& stored, const DecodedRecord& de
   return out;
 }
 
-nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecord& decoded) {
+nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecord& decoded,
+                                  bool withItems) {
   nlohmann::ordered_json j;
   j["account"] = stored.account;
   j["year"] = stored.year;
@@ -124,7 +126,8 @@ nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecor
       j["header"][value.field->name] = value.number;
   }
   j["keywords"] = nlohmann::ordered_json::array();
-  for (const KwItem& item : decoded.items) j["keywords"].push_back(RecordItemJson(item));
+  if (withItems)
+    for (const KwItem& item : decoded.items) j["keywords"].push_back(RecordItemJson(item));
   if (decoded.complete)
     j["error"] = nullptr;
   else

@@ -56,9 +56,8 @@ bool AddTyped(const std::string& text, int type1, nlohmann::ordered_json* item) 
 void AddItems(const std::vector<KwItem>& items, const KeywordDefs& defs, nlohmann::ordered_json* out);
 
 nlohmann::ordered_json ItemLine(const KwItem& item, const KwDef* def, const KeywordDefs& defs) {
-  nlohmann::ordered_json j = RecordItemJson(item);
+  nlohmann::ordered_json j = RecordItemJson(item, false);
   if (item.kind == KwItemKind::kGroup || item.kind == KwItemKind::kNested) {
-    j["items"] = nlohmann::ordered_json::array();
     AddItems(item.items, defs, &j["items"]);
     return j;
   }
@@ -108,12 +107,11 @@ void AddDecodedValue(const std::string& text, const KwDef* def, nlohmann::ordere
 
 nlohmann::ordered_json RecordJsonLine(const StoredRecord& stored, const DecodedRecord& decoded,
                                       const KeywordDefs& defs) {
-  nlohmann::ordered_json j = RecordJson(stored, decoded);
+  nlohmann::ordered_json j = RecordJson(stored, decoded, false);
   nlohmann::ordered_json texts = nlohmann::ordered_json::object();
   for (const HeaderValue& value : decoded.header)
     if (value.field->kind == HeaderFieldKind::kChars) texts[value.field->name] = Cp1252ToUtf8(value.text);
   j["header_text"] = texts;
-  j["keywords"] = nlohmann::ordered_json::array();
   AddItems(decoded.items, defs, &j["keywords"]);
   return j;
 }
