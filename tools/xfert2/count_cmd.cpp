@@ -20,7 +20,7 @@ int RunCount(const std::string& extraction) {
                  "xfert2: cannot read the extraction file %s: %s; check that it is still there "
                  "and that you may read it.\n",
                  extraction.c_str(), std::strerror(errno));
-    return kExitFailure;
+    return kExitFile;
   }
   std::string text = bytes.str();
   // The header decides whether the library reads any client; the blocks are the ones

@@ -9,6 +9,7 @@
 #include "cli_suggest.h"
 #include "commands.h"
 #include "keyword_path.h"
+#include "qvrxfrt2.h"
 
 namespace {
 
@@ -131,6 +132,9 @@ std::string FailureMessage(const CLI::App*, const CLI::Error& error) {
 int main(int argc, char** argv) {
   CLI::App app{"Transfers corporate tax-return clients from an extraction file into a client database."};
   app.require_subcommand(1);
+  // The version is the library's own, the one the host's build sees.
+  app.set_version_flag("--version", std::string("xfert2 ") + XferT2_GetVersion(),
+                       "Print the transfer library's version and exit");
   app.footer(kTopStatuses);
   app.failure_message(FailureMessage);
 
