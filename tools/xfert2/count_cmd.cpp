@@ -25,7 +25,7 @@ int RunCount(const std::string& extraction) {
   std::string text = bytes.str();
   // The header decides whether the library reads any client; the blocks are the ones
   // transfer hands the library.
-  if (int status = CheckExtractionHeader(extraction, text); status != 0) return status;
+  if (int status = CheckExtractionHeader(extraction, text, "It holds no client to count."); status != 0) return status;
   std::printf("%zu\n", SplitClientBlocks(text).size());
   return 0;
 }

@@ -38,17 +38,18 @@ bool KnownType(const char* type) {
 }
 
 int Refuse(const std::string& shownName, const std::string& why, const std::string& libraryLine,
-           const std::string& advice) {
+           const std::string& advice, const char* outcome) {
   std::fprintf(stderr,
                "xfert2: %s %s, so the transfer library would stop before its first client "
-               "(\"%s\"). %s Nothing was transferred.\n",
-               shownName.c_str(), why.c_str(), libraryLine.c_str(), advice.c_str());
+               "(\"%s\"). %s %s\n",
+               shownName.c_str(), why.c_str(), libraryLine.c_str(), advice.c_str(), outcome);
   return kExitFile;
 }
 
 }  // namespace
 
-int CheckExtractionHeader(const std::string& shownName, const std::string& bytes) {
+int CheckExtractionHeader(const std::string& shownName, const std::string& bytes,
+                          const char* outcome) {
   for (const ByteOrderMark& mark : kMarks)
     if (bytes.compare(0, std::strlen(mark.bytes), mark.bytes) == 0)
       return Refuse(shownName,
@@ -56,7 +57,8 @@ int CheckExtractionHeader(const std::string& shownName, const std::string& bytes
                         mark.shown + ") before its header line",
                     kNoHeader,
                     "Save the file again as Windows-1252 (ANSI) text without a byte-order "
-                    "mark, or make it again with the extraction utility.");
+                    "mark, or make it again with the extraction utility.",
+                    outcome);
   std::string header = HeaderLineOf(bytes);
   bool marker = header.size() >= 2 && header[0] == '#' && (header[1] == '{' || header[1] == '[');
   if (!marker)
@@ -66,20 +68,22 @@ int CheckExtractionHeader(const std::string& shownName, const std::string& bytes
                                                         DisplayText(header.substr(0, 40)) + "\")",
                   kNoHeader,
                   "An extraction file starts with a line such as \"#{TP2 V2024\"; make it again "
-                  "with the extraction utility.");
+                  "with the extraction utility.",
+                  outcome);
   const char* type = header.c_str() + 2;
   if (!KnownType(type))
     return Refuse(shownName, "names a conversion type the transfer does not know",
                   "Unknown conversion type >" + DisplayText(type) + "<",
                   "The types are TP2, CT2 and PF2; make the file again with the extraction "
-                  "utility.");
+                  "utility.",
+                  outcome);
   const char* v = std::strchr(type, 'V');
   if (v != nullptr && strcasecmp(v, kConverterVersion) == 0) return 0;
   std::fprintf(stderr,
                "xfert2: %s was made for another version of the transfer (its header reads "
                "\"%s\", this transfer reads %s); make the extraction again with the extraction "
-               "utility of this version. Nothing was transferred.\n",
-               shownName.c_str(), DisplayText(header.substr(0, 80)).c_str(), kConverterVersion);
+               "utility of this version. %s\n",
+               shownName.c_str(), DisplayText(header.substr(0, 80)).c_str(), kConverterVersion, outcome);
   return kExitVersionMismatch;
 }
 

@@ -9,8 +9,10 @@
 namespace xfert2 {
 
 // 0 when the library reads the file's clients; otherwise, after a message naming
-// shownName, kExitFile (no header, an unknown conversion type) or kExitVersionMismatch.
-int CheckExtractionHeader(const std::string& shownName, const std::string& bytes);
+// shownName and ending with `outcome` ("Nothing was transferred."), kExitFile (no
+// header, an unknown conversion type) or kExitVersionMismatch.
+int CheckExtractionHeader(const std::string& shownName, const std::string& bytes,
+                          const char* outcome);
 
 }  // namespace xfert2
 

@@ -177,8 +177,10 @@ std::string FormatLogSummary(const LibraryLog& log, size_t shown) {
   out += ":\n";
   for (size_t i = 0; i < forms.size() && i < shown; ++i)
     out += "  " + GroupedNumber(forms[i].second) + " \xC3\x97 " + DisplayText(forms[i].first) + "\n";
-  if (forms.size() > shown)
-    out += "  and " + GroupedNumber(static_cast<long>(forms.size() - shown)) + " other message forms\n";
+  if (forms.size() > shown) {
+    long more = static_cast<long>(forms.size() - shown);
+    out += "  and " + GroupedNumber(more) + (more == 1 ? " other message form\n" : " other message forms\n");
+  }
   return out;
 }
 

@@ -190,7 +190,7 @@ int CheckRun(const TransferOptions& options, TransferRun* run, std::string* byte
     return kExitUsage;
   }
   if (!ReadExtractionFile(options.extraction, bytes)) return kExitFile;
-  if (int status = CheckExtractionHeader(options.extraction, *bytes); status != 0) return status;
+  if (int status = CheckExtractionHeader(options.extraction, *bytes, "Nothing was transferred."); status != 0) return status;
   if (!CheckKeywordFile(options.keywords)) return kExitFile;
   if (CheckDatabasePlace(options.db) != 0) return kExitDatabase;
   run->fileSha256 = Sha256Hex(*bytes);

@@ -43,6 +43,8 @@ void ReportLibraryExit(TransferRun* run) {
                                            std::to_string(firstLine)
                                      : "");
   CloseLibraryLog(&run->log);
+  // The log's summary first, so the line saying what to do comes last.
+  std::fputs(LogSummary(*run).c_str(), stderr);
   std::string why = run->log.lastLine.empty() ? "it logged no reason"
                                               : "its last log line: \"" + DisplayText(run->log.lastLine) + "\"";
   if (run->read == 0)
@@ -56,7 +58,6 @@ void ReportLibraryExit(TransferRun* run) {
                  "The %d clients before are handled and stored. Correct the file or make it "
                  "again, then run xfert2 transfer with --resume.\n",
                  run->extraction.c_str(), position, firstLine, why.c_str(), run->read);
-  std::fputs(LogSummary(*run).c_str(), stderr);
   RemoveDatabaseIfUnused(*run);
   std::fflush(stderr);
 }
