@@ -2,6 +2,9 @@
 // the line on the screen is never broken by it.
 #include "progress.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +16,13 @@ constexpr int kBarWidth = 30;
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);  // ten frames a second
 constexpr auto kLineInterval = std::chrono::seconds(5);           // a plain line
 
+// Columns of the terminal on standard error; 0 when it does not say.
+int TerminalColumns() {
+  struct winsize size;
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
 void Draw(ProgressView* view) {
   view->lastDraw = std::chrono::steady_clock::now();
   ++view->frames;
@@ -22,11 +32,18 @@ void Draw(ProgressView* view) {
     std::fprintf(stderr, "xfert2: %s\n", FormatProgress(view->done, view->total, now, seconds, 0).c_str());
     return;
   }
-  std::string line = FormatProgress(view->done, view->total, now, seconds, kBarWidth);
+  // The line must fit the terminal, or every redraw would start a new screen line: the
+  // bar gives way first.
+  int columns = TerminalColumns();
+  std::string text = FormatProgress(view->done, view->total, now, seconds, 0);
+  int room = columns > 0 ? columns - 1 - static_cast<int>(text.size()) - 3 : kBarWidth;
+  int width = room < kBarWidth ? (room < 5 ? 0 : room) : kBarWidth;
+  std::string line = width > 0 ? FormatProgress(view->done, view->total, now, seconds, width) : text;
+  if (columns > 0 && static_cast<int>(line.size()) >= columns) line.resize(columns > 1 ? columns - 1 : 0);
   // Blanks, not an erase sequence, cover what a longer earlier line left to the right.
-  size_t width = line.size();
-  if (width < view->width) line.append(view->width - width, ' ');
-  view->width = width;
+  size_t shown = line.size();
+  if (shown < view->width) line.append(view->width - shown, ' ');
+  view->width = shown;
   std::fprintf(stderr, "\r%s", line.c_str());
   std::fflush(stderr);
   view->drawn = true;
