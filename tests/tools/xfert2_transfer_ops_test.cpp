@@ -375,6 +375,11 @@ TEST(Xfert2Log, ARefusedRunLeavesTheEarlierLogAndReportAsTheyWere) {
   EXPECT_EQ(refused.status, 2) << refused.err;
   EXPECT_EQ(ReadWholeFile(log), logBefore);
   EXPECT_EQ(ReadWholeFile(csv), csvBefore);
+  // Refused for the log file: the report named before it is not emptied either.
+  ChildOutput badLog = RunChild(Transfer(sample, TestTempDir() + "/keep2.db",
+                                         {"--report", csv, "--log", TestTempDir() + "/no/dir/x.log"}));
+  EXPECT_EQ(badLog.status, 2) << badLog.err;
+  EXPECT_EQ(ReadWholeFile(csv), csvBefore);
 
   // Default log files: a second run of the same second gets a file of its own.
   std::string dir = TestTempDir() + "/twologs";

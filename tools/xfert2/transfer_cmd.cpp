@@ -1,6 +1,7 @@
-// xfert2 transfer: checks the input files, decides from the ledger which clients are
-// left to transfer, opens the client database (or an in-memory one for --dry-run),
-// runs the library and sums the run up with an exit status that says how it ended.
+// xfert2 transfer: makes every check of the run (the same for --dry-run), decides from
+// the ledger which clients are left to transfer, opens the client database (or an
+// in-memory one for --dry-run), runs the library with its log caught, and sums the run
+// up with an exit status that says how it ended.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,16 +18,17 @@
 
 #include "cancel.h"
 #include "commands.h"
+#include "db_files.h"
 #include "first_account.h"
+#include "header_check.h"
 #include "ledger.h"
+#include "library_log.h"
+#include "output_files.h"
 #include "qvrflat/qvrflat.h"
+#include "run_summary.h"
 #include "sha256.h"
 #include "transfer_inputs.h"
 #include "transfer_run.h"
-#include "db_files.h"
-#include "header_check.h"
-#include "library_log.h"
-#include "run_summary.h"
 
 namespace xfert2 {
 
@@ -198,6 +200,9 @@ int CheckRun(const TransferOptions& options, TransferRun* run, std::string* byte
   if (int planned = PlanClients(options, run); planned >= 0) return planned;
   run->firstAccount = FirstNewAccount(options, static_cast<int>(run->blocks.size()));
   if (run->firstAccount < 0) return kExitDatabase;
+  if (!CanWriteOutput(options.reportCsv, "report") || !CanWriteOutput(options.reportJson, "report") ||
+      !CanWriteOutput(options.logPath == "-" ? "" : options.logPath, "log file"))
+    return kExitUsage;
   return -1;
 }
 

@@ -20,7 +20,6 @@ struct TransferRun {
   std::string extraction;            // the file as the user named it (messages, ledger)
   std::string libraryPath;           // what the library opens: the file or a copy of it
   std::string fileSha256;            // the ledger's name of the file
-  std::string headerLine;            // the file's first line, for messages
   std::string keywords;              // keyword file
   std::string dbPath;                // the database as the user named it
   bool dbIsNew = false;              // this run made the database (none of its files existed)
