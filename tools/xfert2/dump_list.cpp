@@ -62,11 +62,11 @@ void PrintText(const std::vector<ClientLine>& lines) {
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-nlohmann::ordered_json LineJson(const ClientLine& line, bool decoded) {
+nlohmann::ordered_json LineJson(const ClientLine& line) {
   nlohmann::ordered_json j;
   j["account"] = line.account;
   j["name"] = line.hasRecord ? nlohmann::ordered_json(Latin1ToUtf8(line.name)) : nullptr;
-  if (decoded) j["name_value"] = line.hasRecord ? nlohmann::ordered_json(Cp1252ToUtf8(line.name)) : nullptr;
+  j["name_value"] = line.hasRecord ? nlohmann::ordered_json(Cp1252ToUtf8(line.name)) : nullptr;
   j["year"] = line.year;
   j["business_number"] =
       line.businessNumber.empty() ? nullptr : nlohmann::ordered_json(Latin1ToUtf8(line.businessNumber));
@@ -75,7 +75,7 @@ nlohmann::ordered_json LineJson(const ClientLine& line, bool decoded) {
 
 void PrintJson(const std::vector<ClientLine>& lines) {
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
-  for (const ClientLine& line : lines) all.push_back(LineJson(line, false));
+  for (const ClientLine& line : lines) all.push_back(LineJson(line));
   std::printf("%s\n", all.dump(2).c_str());
 }
 
@@ -123,7 +123,7 @@ int RunDumpList(const DumpOptions& options) {
     }
     if (options.jsonl) {
       // Streamed: a line a client as it is read.
-      std::string text = LineJson(line, true).dump() + "\n";
+      std::string text = LineJson(line).dump() + "\n";
       std::fwrite(text.data(), 1, text.size(), stdout);
       ++streamed;
       continue;

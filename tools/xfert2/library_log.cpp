@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -38,6 +39,18 @@ int CreateNewFile(const std::string& base, std::string* path) {
   }
   errno = EEXIST;
   return -1;
+}
+
+// Where memory files are not to be had: a temporary file removed at once, so nothing is
+// left behind even when the process is killed.
+int UnnamedTemporaryFile() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/xfert2-log-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) unlink(name.data());
+  return fd;
 }
 
 // The line's text without the blanks and carriage returns the library leaves around it.
@@ -110,6 +123,7 @@ bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool d
   std::fflush(stdout);
   log->savedStdout = dup(STDOUT_FILENO);
   log->captureFd = memfd_create("xfert2-log", MFD_CLOEXEC);
+  if (log->captureFd < 0) log->captureFd = UnnamedTemporaryFile();
   if (log->savedStdout < 0 || log->captureFd < 0 || dup2(log->captureFd, STDOUT_FILENO) < 0) {
     std::fprintf(stderr, "xfert2: cannot catch the library's log: %s. Nothing was transferred.\n",
                  std::strerror(errno));
