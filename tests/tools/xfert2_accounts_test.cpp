@@ -3,9 +3,6 @@
 // later run; the user's checkpoint file is checked before it is used; clients whose
 // year is already stored are listed, or left out with --skip-existing; two names under
 // one business number are reported.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -180,7 +177,7 @@ TEST(Xfert2Checkpoint, BadCheckpointsAreRefusedBeforeAnythingIsWritten) {
   std::string file = File("next.txt", {kBeta2024});
   struct Case {
     const char* what;
-    std::string checkpoint;  // "" for a FIFO
+    std::string checkpoint;
     std::string message;
   } cases[] = {
       {"account 0", "7 1 555555555\n0 1 666666666\n", "CHKPT:2: account 0 is not an account number"},
@@ -189,17 +186,13 @@ TEST(Xfert2Checkpoint, BadCheckpointsAreRefusedBeforeAnythingIsWritten) {
       {"another client's account", "2 1 123456789RC0001\n1 1 222222222RC0001\n",
        "CHKPT:2: account 1 is held in the client database by business number 111111111RC0001, not by "
        "222222222RC0001"},
-      {"a FIFO", "", "CHKPT: it is not a regular file"},
   };
   int64_t rows = QueryRows(db, "SELECT 1 FROM member_record");
   for (const Case& c : cases) {
     std::string cwd = dir + "/case" + std::to_string(&c - cases);
     std::filesystem::create_directories(cwd);
-    if (c.checkpoint.empty())
-      ASSERT_EQ(mkfifo((cwd + "/CHKPT").c_str(), 0600), 0);
-    else
-      std::ofstream(cwd + "/CHKPT") << c.checkpoint;
-    ChildOutput run = RunChild({"timeout", "20", kXfert2, "transfer", file, "--db", db}, cwd);
+    std::ofstream(cwd + "/CHKPT") << c.checkpoint;
+    ChildOutput run = RunChild(Transfer(file, db), cwd);
     EXPECT_EQ(run.status, 1) << c.what << ":\n" << run.err;
     EXPECT_NE(run.err.find("xfert2: the checkpoint file in the current directory cannot be used: " + c.message),
               std::string::npos)
@@ -214,7 +207,7 @@ TEST(Xfert2Checkpoint, BadCheckpointsAreRefusedBeforeAnythingIsWritten) {
   std::string cwd = dir + "/good";
   std::filesystem::create_directories(cwd);
   std::ofstream(cwd + "/CHKPT") << "40 1234 222222222RC0001\n";
-  ChildOutput run = RunChild(Transfer(File("good.txt", {kBeta2024, kGamma2024}), db), cwd);
+  ChildOutput run = RunChild(Transfer(File("good.txt", {kBeta2024, kGamma2024}), db, {"--log", "-"}), cwd);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(AccountsNamed(db, "Beta Inc", 2024), (std::vector<int64_t>{40}));
   EXPECT_EQ(AccountsNamed(db, "Gamma Corp", 2024), (std::vector<int64_t>{41}));

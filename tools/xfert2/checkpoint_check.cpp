@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,26 @@ std::string LineProblem(const CheckpointEntry& entry, const std::map<long, int>&
          ", not by " + entry.key;
 }
 
+// The next line as the library's reader takes it with fgets into a buffer of
+// CHECKPOINT_LINE_MAX + 1 bytes: up to CHECKPOINT_LINE_MAX characters, through the line
+// end; when the text (up to a NUL byte) holds no line end and the file goes on, the rest
+// up to the next line end is dropped.
+bool NextLine(const std::string& bytes, size_t* at, std::string* line) {
+  if (*at >= bytes.size()) return false;
+  size_t end = std::min(bytes.size(), *at + CHECKPOINT_LINE_MAX);
+  size_t newline = bytes.find('\n', *at);
+  bool cutAtLineEnd = newline != std::string::npos && newline < end;
+  if (cutAtLineEnd) end = newline + 1;
+  *line = bytes.substr(*at, end - *at);
+  *at = end;
+  bool atEndOfFile = !cutAtLineEnd && end == bytes.size() && line->size() < static_cast<size_t>(CHECKPOINT_LINE_MAX);
+  if (std::strchr(line->c_str(), '\n') == nullptr && !atEndOfFile) {
+    size_t rest = bytes.find('\n', *at);
+    *at = rest == std::string::npos ? bytes.size() : rest + 1;
+  }
+  return true;
+}
+
 bool ReadWhole(int fd, std::string* bytes) {
   char buffer[1 << 14];
   for (;;) {
@@ -75,27 +96,16 @@ CheckpointCheck CheckCheckpointFile(const std::string& path, const KnownClients&
     return check;
   }
   close(fd);
-  if (check.bytes.empty()) return check;
-  // The lines as the library's reader cuts them, from the bytes that were checked.
-  FILE* f = fmemopen(check.bytes.data(), check.bytes.size(), "rb");
-  if (f == nullptr) {
-    check.problem = path + ": " + std::strerror(errno);
-    return check;
-  }
   std::map<long, int> seen;  // account -> first line
-  char line[CHECKPOINT_LINE_MAX + 1];
   int lineNo = 0;
-  while (std::fgets(line, sizeof line, f) != nullptr) {
+  size_t at = 0;
+  std::string line;
+  while (NextLine(check.bytes, &at, &line)) {
     ++lineNo;
-    if (std::strchr(line, '\n') == nullptr && !std::feof(f)) {
-      int ch;
-      while ((ch = std::fgetc(f)) != EOF && ch != '\n') {
-      }
-    }
-    if (line[std::strspn(line, " \t\r\n")] == 0) continue;
+    if (line.c_str()[std::strspn(line.c_str(), " \t\r\n")] == 0) continue;
     int account = 0, stamp = 0;
     char key[ACCOUNT_KEY_CHARS + 1];
-    if (!ParseCheckpointLine(line, &account, &stamp, key)) {
+    if (!ParseCheckpointLine(line.c_str(), &account, &stamp, key)) {
       check.skippedLines.push_back(lineNo);
       continue;
     }
@@ -108,7 +118,6 @@ CheckpointCheck CheckCheckpointFile(const std::string& path, const KnownClients&
     seen[entry.account] = lineNo;
     check.entries.push_back(std::move(entry));
   }
-  std::fclose(f);
   return check;
 }
 

@@ -9,7 +9,7 @@
 
 #include "commands.h"
 #include "dump_db.h"
-#include "io_checks.h"
+#include "db_files.h"
 #include "qvrflat/qvrflat.h"
 
 namespace xfert2 {
@@ -56,17 +56,6 @@ bool HeldByAnotherProgram(const std::string& dbPath) {
   return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-int CheckWritable(const std::string& dbPath) {
-  std::string readOnly = NotWritableReason(dbPath);
-  if (readOnly.empty()) return -1;
-  std::fprintf(stderr,
-               "xfert2: cannot write the client database %s: %s. A transfer writes the file "
-               "and keeps its write-ahead log beside it: check the permissions of the file and "
-               "of its directory, or name another with --db. Nothing was transferred.\n",
-               dbPath.c_str(), readOnly.c_str());
-  return kExitDatabase;
-}
-
 bool ReportLockedByAnother(const std::string& dbPath) {
   if (!HeldByAnotherProgram(dbPath)) return false;
   std::fprintf(stderr,
@@ -78,7 +67,7 @@ bool ReportLockedByAnother(const std::string& dbPath) {
 }
 
 void ReportOpenFailure(const std::string& dbPath) {
-  if (CheckWritable(dbPath) >= 0 || ReportLockedByAnother(dbPath)) return;
+  if (CheckDatabasePlace(dbPath) != 0 || ReportLockedByAnother(dbPath)) return;
   std::fprintf(stderr,
                "xfert2: cannot open the client database %s (see the qvrflat message above); "
                "check that its directory exists and is writable and that the file is a client "

@@ -25,13 +25,9 @@ struct DatabaseLock {
 // kExitDatabase when the file cannot be opened or made.
 int LockDatabase(const std::string& dbPath, DatabaseLock* lock);
 
-// The message for a database that the host library could not open: read-only file or
-// directory, a write lock held by another program, or not a client database.
+// The message for a database that the host library could not open: its place (read-only
+// file or directory), a write lock held by another program, or not a client database.
 void ReportOpenFailure(const std::string& dbPath);
-
-// -1 when the database file (when it exists) and its directory can be written, else
-// kExitDatabase after a message that says which is read-only.
-int CheckWritable(const std::string& dbPath);
 
 // When another program holds a write lock on the database: true after the message.
 bool ReportLockedByAnother(const std::string& dbPath);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "commands.h"
-#include "read_only_open.h"
+#include "read_connection.h"
 
 namespace xfert2 {
 
@@ -40,7 +40,8 @@ inline void BindFilter(sqlite3_stmt* statement, int index, bool given, long long
     sqlite3_bind_null(statement, index);
 }
 
-// Opens path read-only (never creating it) and prepares sql; false after the message.
+// Opens path for reading only (never creating it, leaving no journal files) and prepares
+// sql; false after the message.
 inline bool OpenAndPrepare(const std::string& path, const char* sql, DbHandle* db, StatementHandle* statement) {
   sqlite3* raw = nullptr;
   int rc = OpenForReading(path, &raw);

@@ -4,7 +4,6 @@
 #include "io_checks.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -20,12 +19,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat x, y;
   if (stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0) return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
   return a == b;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -75,18 +68,6 @@ bool OutputsClash(const TransferOptions& options, std::string* message) {
     }
   }
   return false;
-}
-
-std::string NotWritableReason(const std::string& dbPath) {
-  auto denied = [] { return errno == EACCES || errno == EROFS || errno == EPERM; };
-  if (access(dbPath.c_str(), W_OK) != 0 && denied())
-    return "the file " + dbPath + " is read-only (" + std::strerror(errno) + ")";
-  std::string dir = DirectoryOf(dbPath);
-  // The database keeps its write-ahead log beside it, so its directory must be writable
-  // even when the file is. A missing directory is reported when the file is opened.
-  if (access(dir.c_str(), W_OK) != 0 && denied())
-    return "its directory " + dir + " is read-only (" + std::strerror(errno) + ")";
-  return "";
 }
 
 }  // namespace xfert2

@@ -27,10 +27,6 @@ std::vector<NamedFile> TransferOutputs(const TransferOptions& options);
 // which (without the "xfert2: " prefix).
 bool OutputsClash(const TransferOptions& options, std::string* message);
 
-// Why the database file or its directory cannot be written, "" when both can (as far
-// as the permissions tell).
-std::string NotWritableReason(const std::string& dbPath);
-
 }  // namespace xfert2
 
 #endif  // XFERT2_IO_CHECKS_H

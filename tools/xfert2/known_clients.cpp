@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "dump_db.h"
-#include "read_only_open.h"
+#include "read_connection.h"
 #include "record_decode.h"
 
 namespace xfert2 {

@@ -1,14 +1,11 @@
 // The private working directory of a transfer and its checkpoint file.
 #include "work_dir.h"
 
-#include <fcntl.h>
-#include <limits.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
 
 #include "driver/account_table.h"
 
@@ -16,26 +13,28 @@ namespace xfert2 {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string g_dir;  // the directory made, "" when none
 
 void RemoveAtExit() { RemoveWorkDir(); }
 
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int error = errno;
-      close(fd);
-      errno = error;
-      return false;
+// A fresh directory of a name no one else has (create_directory fails on one that
+// exists), readable by this user alone.
+bool MakeFreshDir(const fs::path& parent, fs::path* made, std::error_code* error) {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path dir = parent / ("xfert2-run-" + std::to_string(random() % 1000000000000ULL));
+    if (fs::create_directory(dir, *error)) {
+      fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, *error);
+      *made = dir;
+      return true;
     }
-    done += static_cast<size_t>(n);
+    if (*error) return false;
   }
-  return close(fd) == 0;
+  *error = std::make_error_code(std::errc::file_exists);
+  return false;
 }
 
 }  // namespace
@@ -44,19 +43,24 @@ bool MakeWorkDir(const std::string& checkpoint, std::string* dir, std::string* e
   static bool handlerInstalled = false;
   if (!handlerInstalled) handlerInstalled = std::atexit(RemoveAtExit) == 0;
   RemoveWorkDir();
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/xfert2-run-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (mkdtemp(name.data()) == nullptr) {
-    *error = pattern.substr(0, pattern.size() - 18) + ": " + std::strerror(errno);
+  std::error_code code;
+  fs::path parent = fs::temp_directory_path(code);
+  fs::path made;
+  if (code || !MakeFreshDir(parent, &made, &code)) {
+    *error = parent.string() + ": " + code.message();
     return false;
   }
-  g_dir = name.data();
-  if (!checkpoint.empty() && !WriteWhole(g_dir + "/" + CHECKPOINT_FILE, checkpoint)) {
-    *error = g_dir + "/" + CHECKPOINT_FILE + ": " + std::strerror(errno);
-    RemoveWorkDir();
-    return false;
+  g_dir = made.string();
+  if (!checkpoint.empty()) {
+    std::string path = (made / CHECKPOINT_FILE).string();
+    std::ofstream out(path, std::ios::binary);
+    out.write(checkpoint.data(), static_cast<std::streamsize>(checkpoint.size()));
+    out.close();
+    if (!out) {
+      *error = path + ": cannot be written";
+      RemoveWorkDir();
+      return false;
+    }
   }
   *dir = g_dir;
   return true;
@@ -64,16 +68,16 @@ bool MakeWorkDir(const std::string& checkpoint, std::string* dir, std::string* e
 
 void RemoveWorkDir() {
   if (g_dir.empty()) return;
-  unlink((g_dir + "/" + CHECKPOINT_FILE).c_str());
-  rmdir(g_dir.c_str());
+  std::error_code ignored;
+  fs::remove(fs::path(g_dir) / CHECKPOINT_FILE, ignored);
+  fs::remove(g_dir, ignored);
   g_dir.clear();
 }
 
 std::string AbsolutePath(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
-  char cwd[PATH_MAX];
-  if (getcwd(cwd, sizeof cwd) == nullptr) return path;
-  return std::string(cwd) + "/" + path;
+  std::error_code error;
+  fs::path absolute = fs::absolute(path, error);
+  return error || path.empty() ? path : absolute.string();
 }
 
 }  // namespace xfert2

@@ -8,7 +8,8 @@
 
 namespace xfert2 {
 
-// Makes the directory (mode 0700, under TMPDIR or /tmp) with CHKPT holding checkpoint,
+// Makes the directory (for this user alone, in the system's temporary directory: TMPDIR
+// or /tmp, TEMP on Windows) with CHKPT holding checkpoint,
 // or no CHKPT when checkpoint is empty. False with *error when it cannot; a directory
 // made is removed at process exit even when the library ends the process.
 bool MakeWorkDir(const std::string& checkpoint, std::string* dir, std::string* error);

@@ -1,7 +1,5 @@
-// The fallback is taken only when a plain read fails: with a -wal file of committed
-// clients not yet copied into the database, an unchanging open would miss them, so the
-// error stands then.
-#include "read_only_open.h"
+// Opening a database for reading without leaving journal files.
+#include "read_connection.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,11 +38,11 @@ std::string ImmutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
-}  // namespace
-
-int OpenForReading(const std::string& path, sqlite3** db) {
-  int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
-  if (rc != SQLITE_OK || CanRead(*db)) return rc;
+// In a directory that cannot be written, SQLite cannot make the -shm file that reading a
+// WAL database needs; with no write-ahead log left to read, the file is then opened as
+// unchanging, which needs none. With a -wal file of committed clients not yet copied into
+// the database, an unchanging open would miss them, so the error stands then.
+int ReadUnchanging(const std::string& path, sqlite3** db, int rc) {
   struct stat wal;
   bool walLeft = stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
   if (walLeft || access(DirectoryOf(path).c_str(), W_OK) == 0) return rc;
@@ -58,6 +56,21 @@ int OpenForReading(const std::string& path, sqlite3** db) {
   sqlite3_close(*db);
   *db = immutable;
   return SQLITE_OK;
+}
+
+}  // namespace
+
+int OpenForReading(const std::string& path, sqlite3** db) {
+  *db = nullptr;
+  int rc;
+  if (access(path.c_str(), W_OK) != 0) {
+    rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
+  } else {
+    rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(*db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK || CanRead(*db)) return rc;
+  return ReadUnchanging(path, db, rc);
 }
 
 }  // namespace xfert2

@@ -1,4 +1,5 @@
-// Tests of xfert2 as a separate process and its files: one transfer at a time per
+// Tests of xfert2 as a separate process and its files (POSIX: pipes, devices, file-size
+// limits and users): one transfer at a time per
 // database while dump goes on reading, pipes and devices refused without hanging, outputs
 // that would overwrite an input refused, a file-size limit handled as a full disk, and
 // the messages for a read-only or locked database.
@@ -133,6 +134,9 @@ TEST(Xfert2SpecialFiles, PipesAndDevicesAreRefusedWithoutHanging) {
   std::string chkptDir = dir + "/zero";
   std::filesystem::create_directories(chkptDir);
   std::filesystem::create_symlink("/dev/zero", chkptDir + "/CHKPT");
+  std::string fifoDir = dir + "/fifo-chkpt";
+  std::filesystem::create_directories(fifoDir);
+  ASSERT_EQ(mkfifo((fifoDir + "/CHKPT").c_str(), 0600), 0);
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -152,6 +156,8 @@ TEST(Xfert2SpecialFiles, PipesAndDevicesAreRefusedWithoutHanging) {
        "", 1, "xfert2: cannot read the keyword file /dev/zero: it is a device, not a regular file"},
       {"checkpoint a device", {kXfert2, "transfer", sample, "--db", dir + "/d.db"}, chkptDir, 1,
        "CHKPT: it is not a regular file"},
+      {"checkpoint a pipe", {kXfert2, "transfer", sample, "--db", dir + "/e.db"}, fifoDir, 1,
+       "CHKPT: it is not a regular file"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"timeout", "20"};
@@ -160,7 +166,7 @@ TEST(Xfert2SpecialFiles, PipesAndDevicesAreRefusedWithoutHanging) {
     EXPECT_EQ(run.status, c.status) << c.what << ":\n" << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ":\n" << run.err;
   }
-  for (const char* db : {"/a.db", "/b.db", "/c.db", "/d.db"})
+  for (const char* db : {"/a.db", "/b.db", "/c.db", "/d.db", "/e.db"})
     EXPECT_FALSE(std::filesystem::exists(dir + db)) << db;
 }
 
@@ -262,7 +268,7 @@ TEST(Xfert2Messages, ReadOnlyDatabaseOrDirectorySaysSoAndDumpStillReads) {
   chmod(db.c_str(), 0444);
   ChildOutput file = RunChild(Unprivileged(Transfer(other, db)));
   EXPECT_EQ(file.status, 5) << file.err;
-  EXPECT_NE(file.err.find("xfert2: cannot write the client database " + db + ": the file " + db + " is read-only"),
+  EXPECT_NE(file.err.find("xfert2: cannot use the client database " + db + ": the file is read-only"),
             std::string::npos)
       << file.err;
   EXPECT_NE(file.err.find("check the permissions"), std::string::npos) << file.err;
@@ -275,10 +281,11 @@ TEST(Xfert2Messages, ReadOnlyDatabaseOrDirectorySaysSoAndDumpStillReads) {
   ChildOutput records = RunChild(Unprivileged({kXfert2, "dump", "--db", db, "--account", "1", "--record", "0"}));
   chmod(dir.c_str(), 0755);
   EXPECT_EQ(directory.status, 5) << directory.err;
-  EXPECT_NE(directory.err.find("xfert2: cannot write the client database " + db + ": its directory " + dir +
+  EXPECT_NE(directory.err.find("xfert2: cannot use the client database " + db + ": its directory " + dir +
                                " is read-only"),
             std::string::npos)
       << directory.err;
+  EXPECT_NE(directory.err.find("check the permissions"), std::string::npos) << directory.err;
   EXPECT_EQ(dump.status, 0) << dump.err;
   EXPECT_NE(dump.out.find("Maple Leaf Consulting Inc."), std::string::npos) << dump.out << dump.err;
   EXPECT_EQ(records.status, 0) << records.err;
