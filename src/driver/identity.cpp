@@ -73,7 +73,7 @@ void WritePermanentRecord(CQvDbRec* rec, int account, int year, int fileYear,
   if (file->Load(account, fileYear, true, &status)) {
     CFamMemAllData* member = file->GetMemberById(account);
     CMemRecPerm* permRec = member ? member->GetPermRec() : nullptr;
-    if (permRec != nullptr && !(fileYear != year && permRec->DataLength() > FIXED_HEADER_SIZE))
+    if (permRec != nullptr && !(fileYear != year && permRec->m_nDataLen() > FIXED_HEADER_SIZE))
       permRec->WriteData(perm.data(), static_cast<unsigned>(perm.size()), 1);
   } else {
     CFamMemAllData* member = new CFamMemAllData(file, 1);
