@@ -91,11 +91,6 @@ bool KwDefTable::FindKw(int keyword, int* index) {
   return true;
 }
 
-const KwDef* KwDefTable::FindDef(int keyword) {
-  int index;
-  return FindKw(keyword, &index) ? &m_pEntries[index] : nullptr;
-}
-
 bool KwDefTable::GetKwDef(int keyword, KwDef* out) {
   if (const KwDef* def = FindDef(keyword)) {
     *out = *def;

@@ -27,7 +27,15 @@ class KwDefTable {
   bool GetKwDef(int keyword, KwDef* out);
   // FindKw's entry itself, null when absent: the serializer's lookup per cell, which
   // needs no copy.
-  const KwDef* FindDef(int keyword);
+  const KwDef* FindDef(int keyword) {
+    // The run of lookups of one keyword is answered here, inline.
+    if (m_nLast >= 0 && m_pEntries[m_nLast].keyword == keyword) {
+      m_nSteps = 0;
+      return &m_pEntries[m_nLast];
+    }
+    int index;
+    return FindKw(keyword, &index) ? &m_pEntries[index] : nullptr;
+  }
 
   // The walk in table order over the group keywords (group 0 or the keyword itself).
   // FirstGroupKw restarts it. False at the end, keyword then unchanged.
