@@ -34,7 +34,7 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored, size_t* cleanedLen)
   }
   uint8_t* lengthSlot;
   char* stored = FieldLineAndLength(fieldNum, &lengthSlot);
-  if (stored == nullptr || stored[0] == 0) return false;  // most lines are empty
+  if (stored == nullptr || lengthSlot == nullptr || stored[0] == 0) return false;  // most lines are empty
 
   // Cutting the stored line (not only the copy) makes the message appear once per line.
   size_t storedLen = *lengthSlot;

@@ -27,7 +27,6 @@ uint32_t* CltFieldIdx = nullptr;       // CLT_FIELD_IDX_SIZE offsets into CltBuf
 // MAX_LINE_CHARS characters), so that a field read need not measure its text. Valid only
 // where the block set the index entry; an entry of 0 designates the empty text at offset 0.
 uint8_t* CltLineLen = nullptr;
-uint8_t g_emptyLen = 0;                // the length slot of a position without a line
 unsigned g_lineCount = 0;              // data lines of the current client
 unsigned g_highestIdx = 0;             // highest CltFieldIdx entry set since the last clear
 unsigned g_clientOrdinal = 0;          // position of the current client in the file
@@ -46,9 +45,22 @@ const ConverterKind kConverterKinds[] = {
     {"PF2", CONV_PF2, NewXferPF2},
 };
 
-bool IsMarkerLine(const char* line) { return line[0] == '#' && (line[1] == '{' || line[1] == '['); }
+// The two kinds of line a block treats apart, of len bytes at text (not terminated): a
+// separator ("####" first) ends the block; a marker ("#{" or "#[" first) is skipped.
+constexpr char kSeparator[] = "####";
+constexpr size_t kSeparatorLen = sizeof kSeparator - 1;
 
-bool IsSeparatorLine(const char* line) { return std::strncmp(line, "####", 4) == 0; }
+inline bool IsSeparator(const char* text, size_t len) {
+  return len >= kSeparatorLen && std::memcmp(text, kSeparator, kSeparatorLen) == 0;
+}
+
+inline bool IsMarker(const char* text, size_t len) {
+  return len >= 2 && text[0] == '#' && (text[1] == '{' || text[1] == '[');
+}
+
+// The same tests of a terminated line, which need only its first bytes.
+inline bool IsSeparatorLine(const char* line) { return IsSeparator(line, strnlen(line, kSeparatorLen)); }
+inline bool IsMarkerLine(const char* line) { return IsMarker(line, strnlen(line, 2)); }
 
 // Resets the index entries the previous block set (up to stale) that the block just read
 // (up to g_highestIdx) did not set again; the rest are still 0. Entries a block sets are
@@ -106,8 +118,8 @@ enum class LineStep { Next, Separator, Overflow };
 
 // One line of the block (len bytes at text, not terminated) into CltBuff and the index.
 inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
-  if (len >= 4 && std::memcmp(text, "####", 4) == 0) return LineStep::Separator;
-  if (len >= 2 && text[0] == '#' && (text[1] == '{' || text[1] == '[')) return LineStep::Next;
+  if (IsSeparator(text, len)) return LineStep::Separator;
+  if (IsMarker(text, len)) return LineStep::Next;
   ++b.count;
   while (len > 0 && *text == ' ') {
     ++text;
@@ -145,7 +157,7 @@ BlockEnd ReadBlock(char* line) {
     size_t available;
     const unsigned char* window = source.Window(&available);
     size_t used = 0;
-    while (step == LineStep::Next && available - used > MAX_LINE_CHARS + 8) {
+    while (step == LineStep::Next && available - used > MAX_LINE_CHARS + SCAN_SLACK) {
       size_t len, taken;
       if (!BufferedSource::ScanPlainLine(window + used, MAX_LINE_CHARS, &len, &taken)) break;
       const char* text = reinterpret_cast<const char*>(window + used);
@@ -272,7 +284,7 @@ char* ClientLineText(unsigned position) {
 }
 
 char* FieldLineAndLength(unsigned fieldNum, uint8_t** length) {
-  *length = &g_emptyLen;
+  *length = nullptr;
   if (g_pConverter == nullptr || CltBuff == nullptr) return nullptr;
   unsigned position = g_pConverter->FieldPosition(fieldNum);
   if (position == 0) return nullptr;
