@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (apt-get, only when something is missing).
 
 PACKAGES := cmake g++ ninja-build libgtest-dev libsqlite3-dev libcli11-dev \
-            nlohmann-json3-dev libbenchmark-dev python3 sqlite3
+            nlohmann-json3-dev libbenchmark-dev python3 sqlite3 help2man pkg-config
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 XFERT2 := build/release/tools/xfert2/xfert2

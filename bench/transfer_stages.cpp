@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "alloc_count.h"
-#include "driver/fixed_record.h"
 #include "driver/step_bytes.h"
 #include "extract/loader.h"
 #include "mapping/mapping.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrkw/qvrkw.h"
 #include "qvrxfrt2.h"
+#include "record/fixed_record.h"
 #include "record/kw_def_table.h"
 
 namespace {

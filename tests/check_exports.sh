@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks that the shared library exports exactly the eight C entry points.
+# Checks that the shared library exports exactly the C entry points of qvrxfrt2.h.
 set -eu
 export LC_ALL=C
 lib=$1
@@ -9,11 +9,12 @@ XferT2_GenerateNOAKeywords
 XferT2_GetClientCount
 XferT2_GetNumberMerged
 XferT2_GetRawXMLValue
+XferT2_GetVersion
 XferT2_SetCallBack
 Xfer_T2"
 actual=$(nm -D --defined-only "$lib" | awk '$2 ~ /^[TDBRVW]$/ {print $3}' | sed 's/@.*//' | sort)
 if [ "$actual" != "$expected" ]; then
-  echo "exported symbols differ from the eight C entry points:"
+  echo "exported symbols differ from the C entry points:"
   diff <(echo "$expected") <(echo "$actual") || true
   exit 1
 fi

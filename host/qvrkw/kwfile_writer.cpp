@@ -10,8 +10,10 @@
 #include <cstring>
 #include <utility>
 
-#include "../../src/util/bytes.h"
+#include "host_bytes.h"
 #include "qvrkw/kwfile_format.h"
+
+using namespace host_bytes;
 
 bool BuildKeywordFile(const std::vector<KwFileSection>& sections, std::string* out) {
   uint64_t offset = KWFILE_HEADER_SIZE + uint64_t{KWFILE_DIR_ENTRY_SIZE} * sections.size();

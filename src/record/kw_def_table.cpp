@@ -71,6 +71,12 @@ void KwDefTable::ListGroupKeywords() {
     if (IsGroupKw(m_pEntries[i])) m_pGroupKws[m_nGroupKws++] = m_pEntries[i].keyword;
 }
 
+GroupKeywordList KwDefTable::GroupKeywords() {
+  if (m_pGroupKws == nullptr) ListGroupKeywords();
+  if (m_pGroupKws == nullptr) return GroupKeywordList{nullptr, static_cast<unsigned>(CountGroupKw())};
+  return GroupKeywordList{m_pGroupKws, m_nGroupKws};
+}
+
 bool KwDefTable::FindKw(int keyword, int* index) {
   m_nSteps = 0;
   if (index != nullptr) *index = -1;

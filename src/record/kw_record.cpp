@@ -161,7 +161,7 @@ const KwDef* Writer::UsableDef(int key, GroupBuf& g) {
   if (!g.groupSet) {
     g.groupSet = true;
     g.group = def->group;
-    if (KindOfType(def->type1) == ValueKind::kCode) g.codeFlag = true;
+    if (def->type1 == KWDEF_TYPE_CODE) g.codeFlag = true;
     return def;
   }
   if (def->group != g.group) {

@@ -17,6 +17,7 @@ constexpr ValueKind kKindOfType[] = {
     ValueKind::kAmount, ValueKind::kFloat,  ValueKind::kFloat, ValueKind::kNumber,
     ValueKind::kText,   ValueKind::kText,   ValueKind::kText, ValueKind::kText,
     ValueKind::kNone,   ValueKind::kNone,   ValueKind::kNumber};
+static_assert(kKindOfType[KWDEF_TYPE_CODE] == ValueKind::kCode, "the one type of codes");
 
 // Value subtypes whose code values are plain numbers, written as digits.
 constexpr unsigned kPlainNumberSubtypes[] = {163, 164, 192, 193, 236, 241};
@@ -162,15 +163,25 @@ void FloatText(int bits, char* out, unsigned size) {
   std::snprintf(out, size, "%.*f", decimals, static_cast<double>(value));
 }
 
+namespace {
+
+// A code value: its digits for the plain-number subtypes (only code values ask), else its
+// code text. Inlined into both switches: most code values are plain numbers.
+[[gnu::always_inline]] inline char* PutCodeValue(const TableMgr& store, const KwDef& def,
+                                                 int value, char* out) {
+  if (IsPlainNumber(def.subtype)) return PutDecimal(value, out);
+  CodeText(store, value, out, KWREC_TEXT_SIZE);
+  return EndOf(out);
+}
+
+}  // namespace
+
 char* PutText1(const TableMgr& store, const KwDef& def, int value1, int value2, char* out) {
   switch (KindOf(def.type1)) {
     case ValueKind::kText:  // the cell's text is always held in value 2
       return PutCellText(store, value2, out);
     case ValueKind::kCode:
-      // Only code values ask whether the subtype writes them as plain numbers.
-      if (IsPlainNumber(def.subtype)) return PutDecimal(value1, out);
-      CodeText(store, value1, out, KWREC_TEXT_SIZE);
-      return EndOf(out);
+      return PutCodeValue(store, def, value1, out);
     case ValueKind::kAmount:
       out = PutDecimal(value1, out);
       *out++ = '^';
@@ -198,15 +209,12 @@ char* PutValueTexts(const TableMgr& store, const KwDef& def, int value1, int val
       end2 = PutCellText(store, value2, text2);
       break;
     case ValueKind::kCode:
-      // With the text in value 2, the code is in value 1.
+      // With the text in value 2, the code is in value 1, and always a code text.
       if (KindOf(def.type1) == ValueKind::kText) {
         CodeText(store, value1, text2, KWREC_TEXT_SIZE);
         end2 = EndOf(text2);
-      } else if (IsPlainNumber(def.subtype)) {
-        end2 = PutDecimal(value2, text2);
       } else {
-        CodeText(store, value2, text2, KWREC_TEXT_SIZE);
-        end2 = EndOf(text2);
+        end2 = PutCodeValue(store, def, value2, text2);
       }
       break;
     case ValueKind::kNumber:

@@ -108,7 +108,7 @@ TEST(KwRecordValues, EachTypeMakesItsText) {
   for (const ValueCase& c : kValueCases) {
     SCOPED_TRACE(c.what);
     KwDefs defs({Def(kKeyword, 0, c.type1, c.type2, c.subtype)});
-    TableMgr store(defs.Table());
+    TableMgr store(defs.Table().GroupKeywords());
     for (const char* name : {"President", "Secretary", "Treasurer"}) store.AddName(name);
     store.AddName(kLongName.c_str());
     Column* column = store.AddColumn(kKeyword, 0);
@@ -133,7 +133,7 @@ TEST(KwRecordValues, PackCodeText) {
 
 TEST(KwRecordValues, PackedNameRoundTripsThroughTheStore) {
   KwDefs defs({Def(1000, 0, 2)});
-  TableMgr store(defs.Table());
+  TableMgr store(defs.Table().GroupKeywords());
   store.AddName("President");
   int index = store.AddName("TREASURER");
   store.SetValue(1000, PackCodeText(9, index), "");
@@ -146,7 +146,7 @@ TEST(KwRecordValues, CountryCodeIsNoPackedName) {
   // 218 (United States) reads as code 90 with name 1; a store without names writes it
   // whole, and nothing outside the name table is read.
   KwDefs defs({Def(20970, 20970, 2), Def(20971, 20970, 2)});
-  TableMgr store(defs.Table());
+  TableMgr store(defs.Table().GroupKeywords());
   Column* column = store.AddColumn(20970, 1);
   column->AddCellNumbers(20970, 1, 0);
   column->AddCellNumbers(20971, 218, 0);
@@ -171,7 +171,7 @@ class Record : public testing::Test {
                 Def(20170, 20170, 2), Def(20171, 20170, 4), Def(20290, 20290, 2),
                 Def(20500, 20500, 2), Def(20530, 20530, 2), Def(20531, 20530, 1),
                 Def(20620, 20530, 1), Def(20621, 20530, 1)}),
-        m_store(m_defs.Table()) {}
+        m_store(m_defs.Table().GroupKeywords()) {}
 
   std::string Bytes(bool* ok = nullptr) { return Serialized(m_store, m_defs.Table(), ok); }
 
@@ -187,7 +187,7 @@ TEST_F(Record, EmptyStoreGivesAnEmptyRecord) {
 
 TEST_F(Record, EmptyDefinitionsGiveAnEmptyRecord) {
   KwDefs none(std::string{});
-  TableMgr store(none.Table());
+  TableMgr store(none.Table().GroupKeywords());
   KwRecord record(store, none.Table());
   EXPECT_TRUE(record.Serialize());
   EXPECT_EQ(record.m_nLen, 0u);
@@ -297,7 +297,7 @@ TEST_F(Record, InstanceWithOnlyAHeader) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TableMgr store(m_defs.Table());
+    TableMgr store(m_defs.Table().GroupKeywords());
     store.AddColumn(c.group, 1)->AddCell(c.group, c.value, c.text);
     std::string expected = c.keptHeader != nullptr ? Block(c.group, E(c.group, c.keptHeader)) : "";
     EXPECT_EQ(Serialized(store, m_defs.Table()), expected);
@@ -318,7 +318,7 @@ TEST_F(Record, InstanceWithoutHeaderOrEntriesIsDropped) {
 
 TEST_F(Record, Group20170WithCodeFiveOrMoreIsDropped) {
   for (int code : {0, 4, 5, 7, 12}) {
-    TableMgr store(m_defs.Table());
+    TableMgr store(m_defs.Table().GroupKeywords());
     Column* column = store.AddColumn(20170, 1);
     column->AddCellNumbers(20170, code, 0);
     column->AddCellNumbers(20171, 300, 0);
@@ -360,7 +360,7 @@ TEST_F(Record, VariantsThatDifferFromTheCell) {
 
 TEST_F(Record, FloatVariantsCompareByValue) {
   KwDefs defs({Def(1000, 0, 5)});
-  TableMgr store(defs.Table());
+  TableMgr store(defs.Table().GroupKeywords());
   Column* column = store.AddColumn(1000, 0);
   column->AddCellNumbers(1000, Bits(1.5f), 0);
   column->AddJCell(9, Bits(1.5f), 0);
@@ -463,7 +463,7 @@ TEST_F(Record, GroupOfAnInstanceIsSetByItsFirstDefinedKey) {
 // point, the one GetKwDef gives: after a lookup of 5 that is the first (type 7, digits).
 TEST(KwRecordDefinitions, KeywordDefinedTwiceIsFormattedAsGetKwDefGivesIt) {
   KwDefs defs({Def(10, 0, 7), Def(10, 0, 4), Def(20, 0, 7)});
-  TableMgr store(defs.Table());
+  TableMgr store(defs.Table().GroupKeywords());
   store.SetValue(10, 5, "");
   KwDef def;
   defs.Table().GetKwDef(5, &def);
@@ -472,7 +472,7 @@ TEST(KwRecordDefinitions, KeywordDefinedTwiceIsFormattedAsGetKwDefGivesIt) {
   EXPECT_EQ(def.type1, 7);
   // A lookup of 10 from the start finds the second definition (type 4, an amount).
   KwDefs fresh({Def(10, 0, 7), Def(10, 0, 4), Def(20, 0, 7)});
-  TableMgr other(fresh.Table());
+  TableMgr other(fresh.Table().GroupKeywords());
   other.SetValue(10, 5, "");
   EXPECT_EQ(Serialized(other, fresh.Table()), E(10, "5^"));
 }

@@ -9,9 +9,10 @@ namespace xfert2 {
 
 // Exit statuses (xfert2 --help and docs/cli.md list them for the users).
 constexpr int kExitOk = 0;               // every client handled
-constexpr int kExitFailure = 1;          // an input file cannot be used (other commands too)
-constexpr int kExitFile = 1;             // the extraction or keyword file cannot be used, or
-                                         // the library ended the process on a fatal condition
+constexpr int kExitFile = 1;             // an input file cannot be used (the extraction or
+                                         // keyword file, the database dump reads, the
+                                         // definitions) or the keyword file cannot be written;
+                                         // also the library's status for a fatal condition
 constexpr int kExitUsage = 2;            // a bad command line, or a run refused as it stands
 constexpr int kExitVersionMismatch = 4;  // the extraction file's version tag does not match
 constexpr int kExitDatabase = 5;         // the database cannot be used or a client could not
@@ -44,12 +45,12 @@ int RunTransfer(const TransferOptions& options);
 int RunCount(const std::string& extraction);
 
 // Compiles the tab-separated definitions into a keyword file. 0 when written;
-// kExitFailure after "file:line: reason" for a bad line (outPath is then left as it
+// kExitFile after "file:line: reason" for a bad line (outPath is then left as it
 // was) or when the file cannot be read or written.
 int RunKeywordsBuild(const std::string& defsPath, const std::string& outPath);
 
 // Prints the definitions of a keyword file as tab-separated text, the form
-// RunKeywordsBuild reads. 0, or kExitFailure when the file holds no readable definitions.
+// RunKeywordsBuild reads. 0, or kExitFile when the file holds no readable definitions.
 int RunKeywordsList(const std::string& kwPath);
 
 struct DumpOptions {
@@ -65,7 +66,7 @@ struct DumpOptions {
 
 // Shows the stored records that match, decoded (or, with list, one line per client).
 // 0, also when none matches (a line on standard error says so) and when a record's
-// bytes are malformed (shown up to the error); kExitFailure when the database cannot
+// bytes are malformed (shown up to the error); kExitFile when the database cannot
 // be read.
 int RunDump(const DumpOptions& options);
 

@@ -17,7 +17,7 @@ int RunCount(const std::string& extraction) {
                  "xfert2: cannot read the extraction file %s: %s; check that it is still there "
                  "and that you may read it.\n",
                  extraction.c_str(), std::strerror(errno));
-    return kExitFailure;
+    return kExitFile;
   }
   std::printf("%d\n", XferT2_GetClientCount(extraction.c_str()));
   return 0;

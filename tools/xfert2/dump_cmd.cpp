@@ -52,7 +52,7 @@ int RunDump(const DumpOptions& options) {
   if (options.list) return RunDumpList(options);
   DbHandle db;
   StatementHandle statement;
-  if (!OpenAndPrepare(options.db, kSelectRecords, &db, &statement)) return kExitFailure;
+  if (!OpenAndPrepare(options.db, kSelectRecords, &db, &statement)) return kExitFile;
   BindFilter(statement.get(), 1, options.account >= 0, options.account);
   BindFilter(statement.get(), 2, options.year >= 0, options.year);
   BindFilter(statement.get(), 3, options.record >= 0, options.record);

@@ -22,13 +22,13 @@ struct StatementFinalizer {
 using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
 using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// "xfert2: cannot read the records of PATH: REASON; ..." on standard error; kExitFailure.
+// "xfert2: cannot read the records of PATH: REASON; ..." on standard error; kExitFile.
 inline int ReportDumpError(const std::string& dbPath, sqlite3* db) {
   std::fprintf(stderr,
                "xfert2: cannot read the records of %s: %s; check the path given with --db and "
                "that the file is a client database written by xfert2 transfer.\n",
                dbPath.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
-  return kExitFailure;
+  return kExitFile;
 }
 
 // A filter that was not given binds NULL, which the queries read as "every row".

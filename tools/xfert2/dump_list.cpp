@@ -101,7 +101,7 @@ std::string NameOf(const DecodedRecord& permanent) {
 int RunDumpList(const DumpOptions& options) {
   DbHandle db;
   StatementHandle statement;
-  if (!OpenAndPrepare(options.db, kSelectClients, &db, &statement)) return kExitFailure;
+  if (!OpenAndPrepare(options.db, kSelectClients, &db, &statement)) return kExitFile;
   BindFilter(statement.get(), 1, options.account >= 0, options.account);
   BindFilter(statement.get(), 2, options.year >= 0, options.year);
 

@@ -1,4 +1,5 @@
-// The default keyword file: a build-time path, or t2.kw next to the executable.
+// The default keyword file: a build-time path, t2.kw next to the executable (the build
+// tree), or the installed one relative to the executable.
 #include "keyword_path.h"
 
 #include <filesystem>
@@ -13,7 +14,13 @@ std::string DefaultKeywordPath() {
   std::error_code error;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error || exe.empty()) return "t2.kw";
-  return (exe.parent_path() / "t2.kw").string();
+  std::filesystem::path beside = exe.parent_path() / "t2.kw";
+#ifdef QV_INSTALLED_KWFILE
+  std::filesystem::path installed = exe.parent_path() / QV_INSTALLED_KWFILE;
+  if (!std::filesystem::exists(beside, error) && std::filesystem::exists(installed, error))
+    return installed.lexically_normal().string();
+#endif
+  return beside.string();
 #endif
 }
 

@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "keyword_path.h"
+#include "qvrxfrt2.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ void AddTransferOptions(CLI::App* cmd, xfert2::TransferOptions* transfer) {
 int main(int argc, char** argv) {
   CLI::App app{"Transfers corporate tax-return clients from an extraction file into a client database."};
   app.require_subcommand(1);
+  // The version is the library's own, the one the host's build sees.
+  app.set_version_flag("--version", std::string("xfert2 ") + XferT2_GetVersion(),
+                       "Print the transfer library's version and exit");
   app.footer(kExitStatuses);
 
   xfert2::TransferOptions transfer;

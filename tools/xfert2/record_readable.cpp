@@ -183,11 +183,7 @@ std::string ReadableValue(const std::string& text, const KwDef* def) {
 std::string RenderReadableText(const StoredRecord& stored, const DecodedRecord& decoded,
                                const KeywordDefs& defs) {
   const RecordLayout& layout = LayoutOfRecord(stored.record);
-  std::string out = "account " + std::to_string(stored.account) + ", year " +
-                    std::to_string(stored.year) + ", member " + std::to_string(stored.memberId) +
-                    ", record " + std::to_string(stored.record) + " (" + layout.name + "), " +
-                    std::to_string(stored.bytes.size()) + " bytes\n";
-  out += "  header (" + std::to_string(layout.headerSize) + " bytes)\n";
+  std::string out = RecordTitleText(stored);
   for (const HeaderValue& value : decoded.header)
     out += Padded(std::string("    ") + value.field->name, 4 + kHeaderNameWidth) + HeaderText(value) + "\n";
   if (stored.bytes.size() >= layout.headerSize) {

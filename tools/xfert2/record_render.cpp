@@ -85,13 +85,19 @@ nlohmann::ordered_json ItemJson(const KwItem& item) {
 
 }  // namespace
 
-std::string RenderRecordText(const StoredRecord& stored, const DecodedRecord& decoded) {
+std::string RecordTitleText(const StoredRecord& stored) {
   const RecordLayout& layout = LayoutOfRecord(stored.record);
   std::string out = "account " + std::to_string(stored.account) + ", year " +
                     std::to_string(stored.year) + ", member " + std::to_string(stored.memberId) +
                     ", record " + std::to_string(stored.record) + " (" + layout.name + "), " +
                     std::to_string(stored.bytes.size()) + " bytes\n";
   out += "  header (" + std::to_string(layout.headerSize) + " bytes)\n";
+  return out;
+}
+
+std::string RenderRecordText(const StoredRecord& stored, const DecodedRecord& decoded) {
+  const RecordLayout& layout = LayoutOfRecord(stored.record);
+  std::string out = RecordTitleText(stored);
   for (const HeaderValue& value : decoded.header) {
     std::string name = value.field->name;
     name.resize(name.size() < 14 ? 14 : name.size(), ' ');

@@ -23,6 +23,11 @@ struct StoredRecord {
   std::vector<unsigned char> bytes; // member_record.data
 };
 
+// The opening lines both text forms share: where the record is stored, its kind and
+// size, then the header's size ("account A, year Y, member M, record R (kind), N bytes\n
+//   header (H bytes)\n").
+std::string RecordTitleText(const StoredRecord& stored);
+
 // The record, its header fields one a line, its keyword items as a tree (a code text
 // with a name followed by both), and the error line when the bytes break off; every line
 // ends with '\n'.

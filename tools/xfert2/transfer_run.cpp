@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/transfer_test.h"
+#include "driver/client_selection.h"
 #include "extract/fields.h"
 #include "ledger.h"
 #include "qvrflat/qvrflat.h"

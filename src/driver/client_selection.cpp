@@ -1,5 +1,5 @@
 // The driver's name and year test for each loaded client.
-#include "driver/transfer_test.h"
+#include "driver/client_selection.h"
 
 #include <cerrno>
 #include <climits>

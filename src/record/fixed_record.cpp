@@ -1,6 +1,6 @@
 // The fixed client record and the creation stamps: reset for every client, filled by
 // the identification mapping through the setters, written as the permanent record.
-#include "driver/fixed_record.h"
+#include "record/fixed_record.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +32,7 @@ void NewStamp() {
 int GetStamp() { return g_lastStamp; }
 
 void InitFixedRec() {
-  if (m_pM_rec == nullptr) FatalExit(1, "m_pM_rec NULL in InitFixedRec\n");
+  if (m_pM_rec == nullptr) FatalExit(kFatalExitStatus, "m_pM_rec NULL in InitFixedRec\n");
   NewStamp();
   // A client's keyword record takes a few of the bytes after the header: only those
   // can be other than zero.
@@ -41,14 +41,14 @@ void InitFixedRec() {
   // Account, stamp and time stay blank until the identity step sets them.
   std::memset(m_pM_rec, ' ', FIXED_HEADER_SIZE);
   PutU32(m_pM_rec + fixed_rec::YEAR_END, 0);
-  PutU32(m_pM_rec + fixed_rec::ZERO_72, 0);
+  PutU32(m_pM_rec + fixed_rec::RESERVED_72, 0);
   PutU16(m_pM_rec + fixed_rec::FORMAT, RECORD_FORMAT);
-  m_pM_rec[fixed_rec::BYTE_3] = 3;
-  m_pM_rec[fixed_rec::LANGUAGE] = '1';
-  m_pM_rec[fixed_rec::ONE_CHAR] = '1';
-  PutU32(m_pM_rec + fixed_rec::ZERO_112, 0);
-  PutU32(m_pM_rec + fixed_rec::ONE_120, 1);
-  m_pM_rec[fixed_rec::ZERO_132] = 0;
+  m_pM_rec[fixed_rec::RESERVED_93] = fixed_rec::RESERVED_93_VALUE;
+  m_pM_rec[fixed_rec::LANGUAGE] = fixed_rec::LANGUAGE_DEFAULT;
+  m_pM_rec[fixed_rec::RESERVED_108] = fixed_rec::RESERVED_108_VALUE;
+  PutU32(m_pM_rec + fixed_rec::RESERVED_112, 0);
+  PutU32(m_pM_rec + fixed_rec::RESERVED_120, fixed_rec::RESERVED_120_VALUE);
+  m_pM_rec[fixed_rec::RESERVED_132] = 0;
 }
 
 void SetFixedKeywordRecord(const unsigned char* bytes, unsigned long n) {

@@ -1,7 +1,7 @@
 // The driver's test of whether a loaded client is transferred, from its name and its
 // year-end date.
-#ifndef DRIVER_TRANSFER_TEST_H
-#define DRIVER_TRANSFER_TEST_H
+#ifndef DRIVER_CLIENT_SELECTION_H
+#define DRIVER_CLIENT_SELECTION_H
 
 // atoi of the date text from its seventh character (DD-MM-YYYY); 0 for a shorter text
 // and for a number beyond the range of int.
@@ -13,4 +13,4 @@ int YearOfDate(const char* date);
 // use) and the year modulo 100 is at most 80 or at least 98.
 bool IsTransferred(const char* name, const char* date, int year);
 
-#endif  // DRIVER_TRANSFER_TEST_H
+#endif  // DRIVER_CLIENT_SELECTION_H

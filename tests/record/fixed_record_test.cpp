@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/fixed_record.h"
 #include "platform/platform.h"
+#include "record/fixed_record.h"
 #include "support/stdio_redirect.h"
 
 namespace {

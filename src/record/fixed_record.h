@@ -3,8 +3,8 @@
 // Bytes: 0 account | 4 blanks | 8 name[60] | 68 year end | 72 0 | 76 stamp | 80 u16 3525 |
 //        82 blanks | 93 byte 3 | 94 blanks | 107 language | 108 '1' | 109 blanks | 112 0 |
 //        116 time | 120 1 | 124 blanks | 132 0 | 133 blanks | 150 keyword record
-#ifndef DRIVER_FIXED_RECORD_H
-#define DRIVER_FIXED_RECORD_H
+#ifndef RECORD_FIXED_RECORD_H
+#define RECORD_FIXED_RECORD_H
 
 #include <cstdint>
 
@@ -12,22 +12,30 @@ constexpr unsigned FIXED_REC_SIZE = 16150;    // bytes of m_pM_rec
 constexpr unsigned FIXED_HEADER_SIZE = 150;   // permanent record header
 constexpr unsigned RECORD_FORMAT = 3525;      // record format number of every header
 
+// Offsets of the header's fields; numbers are 32-bit unless noted. The host gives the
+// fields that always hold the same value no meaning it shares: they are named reserved by
+// their offsets, the way the host's QvDbRec_t names its own, with their values below.
 namespace fixed_rec {
-constexpr unsigned ACCOUNT = 0;
-constexpr unsigned NAME = 8;
-constexpr unsigned NAME_SIZE = 60;
-constexpr unsigned YEAR_END = 68;
-constexpr unsigned ZERO_72 = 72;
-constexpr unsigned STAMP = 76;
-constexpr unsigned FORMAT = 80;
-constexpr unsigned BYTE_3 = 93;
-constexpr unsigned LANGUAGE = 107;
-constexpr unsigned ONE_CHAR = 108;
-constexpr unsigned ZERO_112 = 112;
-constexpr unsigned TIME = 116;
-constexpr unsigned ONE_120 = 120;
-constexpr unsigned ZERO_132 = 132;
-constexpr unsigned KEYWORD_RECORD = 150;
+constexpr unsigned ACCOUNT = 0;          // account number
+constexpr unsigned NAME = 8;             // corporation name, padded with blanks
+constexpr unsigned NAME_SIZE = 60;       // characters of NAME
+constexpr unsigned YEAR_END = 68;        // month * 100 + day of the year end; 0 without one
+constexpr unsigned RESERVED_72 = 72;     // 0
+constexpr unsigned STAMP = 76;           // the client's creation stamp
+constexpr unsigned FORMAT = 80;          // 16 bits: RECORD_FORMAT
+constexpr unsigned RESERVED_93 = 93;     // one byte: RESERVED_93_VALUE
+constexpr unsigned LANGUAGE = 107;       // the character '1' or '2' (LANGUAGE_DEFAULT after a reset)
+constexpr unsigned RESERVED_108 = 108;   // one character: RESERVED_108_VALUE
+constexpr unsigned RESERVED_112 = 112;   // 0
+constexpr unsigned TRANSFER_TIME = 116;  // time of the transfer, seconds since 1970
+constexpr unsigned RESERVED_120 = 120;   // RESERVED_120_VALUE
+constexpr unsigned RESERVED_132 = 132;   // one byte: 0
+constexpr unsigned KEYWORD_RECORD = 150; // the identification keyword record
+
+constexpr unsigned char RESERVED_93_VALUE = 3;
+constexpr char RESERVED_108_VALUE = '1';
+constexpr uint32_t RESERVED_120_VALUE = 1;
+constexpr char LANGUAGE_DEFAULT = '1';   // English; SetFixedLanguage may make it '2'
 }  // namespace fixed_rec
 
 // Makes the record the setters write into (null: none; InitFixedRec then ends the process).
@@ -53,4 +61,4 @@ void SetFixedKeywordRecord(const unsigned char* bytes, unsigned long n);
 void NewStamp();
 int GetStamp();
 
-#endif  // DRIVER_FIXED_RECORD_H
+#endif  // RECORD_FIXED_RECORD_H
