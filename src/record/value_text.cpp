@@ -73,6 +73,11 @@ char* PutDecimal(int value, char* out) {
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
+  // One digit first: most second values of number pairs are 0 or a small count.
+  if (static_cast<uint32_t>(value) < 10) {
+    *out = static_cast<char>('0' + value);
+    return out + 1;
+  }
   uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   if (value < 0) *out++ = '-';
   char* end = out + DigitCount(magnitude);
@@ -105,8 +110,13 @@ void CodeText(const TableMgr& store, int value, char* out, unsigned size) {
   // A value without a name is a code of its own (a country code such as 218), not a
   // packed one: its digits, and no name is read.
   if (name == nullptr) {
+    constexpr unsigned kDigitsMax = 11;  // "-2147483648"
+    if (size > kDigitsMax) {
+      *PutDecimal(value, out) = '\0';
+      return;
+    }
     if (size == 0) return;
-    char digits[12];
+    char digits[kDigitsMax + 1];
     size_t len = static_cast<size_t>(PutDecimal(value, digits) - digits);
     if (len > size - 1) len = size - 1;
     std::memcpy(out, digits, len);
