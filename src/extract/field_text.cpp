@@ -124,7 +124,9 @@ size_t CleanFieldTextOfLength(char* text, size_t len) {
 }
 
 char* ComplementPercent(char* text) {
-  double complement = std::trunc(100.0 - std::atof(text) * 100.0);
+  // strtod(text, nullptr) is atof by definition; the old Windows C library's atof does not
+  // read "nan" and "inf" as strtod does.
+  double complement = std::trunc(100.0 - std::strtod(text, nullptr) * 100.0);
   // Out-of-range and not-a-number values cannot be converted to an integer safely.
   long value = 0;
   if (complement >= static_cast<double>(INT32_MAX)) value = INT32_MAX;

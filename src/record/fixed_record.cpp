@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "util/bytes.h"
 #include "util/log.h"
+#include "util/number_text.h"
 
 namespace {
 unsigned char* m_pM_rec = nullptr;  // FIXED_REC_SIZE bytes, owned by the driver
@@ -66,10 +67,14 @@ void SetFixedName(const char* name) {
   std::memcpy(m_pM_rec + fixed_rec::NAME, name, n);
 }
 
+// Day and month are read as atol reads them into the host's 32-bit long, held to its
+// range: the C libraries differ past it (a 64-bit long reads 99999999999 whole, a 32-bit
+// one wraps or clamps it), and the stored value must not depend on which one runs. The
+// sum is then cut to 32 bits as the host's long arithmetic wraps it.
 void SetFixedYearEnd(const char* date) {
   if (m_pM_rec == nullptr) return;
-  long day = std::atol(date);
-  long month = std::strlen(date) > 3 ? std::atol(date + 3) : 0;
+  int64_t day = TextToLong(date);
+  int64_t month = std::strlen(date) > 3 ? TextToLong(date + 3) : 0;
   PutI32(m_pM_rec + fixed_rec::YEAR_END, static_cast<int32_t>(month * 100 + day));
 }
 

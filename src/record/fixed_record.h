@@ -24,7 +24,7 @@ constexpr unsigned RESERVED_72 = 72;     // 0
 constexpr unsigned STAMP = 76;           // the client's creation stamp
 constexpr unsigned FORMAT = 80;          // 16 bits: RECORD_FORMAT
 constexpr unsigned RESERVED_93 = 93;     // one byte: RESERVED_93_VALUE
-constexpr unsigned LANGUAGE = 107;       // the character '1' or '2' (LANGUAGE_DEFAULT after a reset)
+constexpr unsigned LANGUAGE = 107;       // the character '1' or '2'; LANGUAGE_DEFAULT after a reset
 constexpr unsigned RESERVED_108 = 108;   // one character: RESERVED_108_VALUE
 constexpr unsigned RESERVED_112 = 112;   // 0
 constexpr unsigned TRANSFER_TIME = 116;  // time of the transfer, seconds since 1970
@@ -35,7 +35,7 @@ constexpr unsigned KEYWORD_RECORD = 150; // the identification keyword record
 constexpr unsigned char RESERVED_93_VALUE = 3;
 constexpr char RESERVED_108_VALUE = '1';
 constexpr uint32_t RESERVED_120_VALUE = 1;
-constexpr char LANGUAGE_DEFAULT = '1';   // English; SetFixedLanguage may make it '2'
+constexpr char LANGUAGE_DEFAULT = '1';   // until SetFixedLanguage sets '2'
 }  // namespace fixed_rec
 
 // Makes the record the setters write into (null: none; InitFixedRec then ends the process).
@@ -48,7 +48,8 @@ unsigned char* FixedRecord();
 void InitFixedRec();
 // Up to 60 characters of the name, padded with blanks, at offset 8.
 void SetFixedName(const char* name);
-// For DD-MM-YYYY: month * 100 + day at offset 68.
+// For DD-MM-YYYY: month * 100 + day at offset 68 (each read as a 32-bit long, held to
+// its range; the result cut to 32 bits).
 void SetFixedYearEnd(const char* date);
 // '2' when the code's first byte is '2', 'F', 'f' or the byte 2; else '1'.
 void SetFixedLanguage(const char* code);

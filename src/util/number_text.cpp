@@ -46,7 +46,8 @@ double TextToDouble(const char* text) {
   // digits as a whole number divided by the power of ten of the decimals is the value
   // strtod gives, since both operands are exact and the one division is rounded
   // correctly. Anything else (blanks, exponents, more digits, trailing text) is left to
-  // strtod.
+  // strtod (atof by definition, spelled so because the old Windows C library's atof
+  // does not read "nan" and "inf").
   const char* p = text;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
@@ -55,7 +56,7 @@ double TextToDouble(const char* text) {
   int decimals = -1;  // digits after the point; -1 before it
   for (;; ++p) {
     if (*p >= '0' && *p <= '9') {
-      if (++count > kExactDigits) return std::atof(text);
+      if (++count > kExactDigits) return std::strtod(text, nullptr);
       digits = digits * 10 + static_cast<uint64_t>(*p - '0');
       if (decimals >= 0) ++decimals;
     } else if (*p == '.' && decimals < 0) {
@@ -64,7 +65,7 @@ double TextToDouble(const char* text) {
       break;
     }
   }
-  if (*p != '\0' || count == 0) return std::atof(text);
+  if (*p != '\0' || count == 0) return std::strtod(text, nullptr);
   double value = static_cast<double>(digits);
   if (decimals > 0) value /= kPowersOfTen[decimals];
   return negative ? -value : value;

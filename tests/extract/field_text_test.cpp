@@ -1,8 +1,6 @@
 // The normalisation of field texts and the percent complement, case by case.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>

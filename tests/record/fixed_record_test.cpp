@@ -73,12 +73,25 @@ TEST_F(FixedRecord, Setters) {
   EXPECT_EQ(Bytes(8, 60), std::string(60, 'N'));
   EXPECT_EQ(m_rec[68], 0);  // the name never runs into the year end
 
-  SetFixedYearEnd("31-12-2024");
-  EXPECT_EQ(Bytes(68, 4), std::string("\xCF\x04\0\0", 4));  // 1231
-  SetFixedYearEnd("30-06-2023");
-  EXPECT_EQ(Bytes(68, 4), std::string("\x76\x02\0\0", 4));  // 630
-  SetFixedYearEnd("");
-  EXPECT_EQ(Bytes(68, 4), std::string("\0\0\0\0", 4));
+  // Day and month as a 32-bit long reads them, held to its range, and their sum cut to
+  // 32 bits: the same bytes on every platform.
+  struct {
+    const char* date;
+    std::string bytes;
+  } yearEnds[] = {
+      {"31-12-2024", std::string("\xCF\x04\0\0", 4)},  // 1231
+      {"30-06-2023", std::string("\x76\x02\0\0", 4)},  // 630
+      {"", std::string("\0\0\0\0", 4)},
+      // 2147483647 * 100 + 1 = 214748364701, which is -99 in 32 bits (a 64-bit long
+      // reading 99999999999 whole gave 1316134813).
+      {"01-99999999999", std::string("\x9D\xFF\xFF\xFF", 4)},
+      // day 2147483647, month 99999999: 12147483547, -737418341 in 32 bits
+      {"99999999999", std::string("\x9B\xE3\x0B\xD4", 4)},
+  };
+  for (const auto& y : yearEnds) {
+    SetFixedYearEnd(y.date);
+    EXPECT_EQ(Bytes(68, 4), y.bytes) << y.date;
+  }
 
   struct {
     const char* code;
