@@ -148,14 +148,25 @@ class Writer {
   KwDefTable& m_defs;
 };
 
+// The two faults of a cell's key, logged apart from the walk, which meets them rarely.
+[[gnu::noinline, gnu::cold]] void LogUndefinedKey(int key) {
+  char message[80];
+  std::snprintf(message, sizeof message, "Invalid cf id %d \n\r", key);
+  LogError(message);
+}
+
+[[gnu::noinline, gnu::cold]] void LogKeyOutsideGroup(int key, int group) {
+  char message[80];
+  std::snprintf(message, sizeof message, "Cf kw %d does not belong in group %d \n\r", key, group);
+  LogError(message);
+}
+
 // The definition a cell is formatted by, or null (texts stay empty) for a key without
 // one or outside the instance's group; both are logged.
 const KwDef* Writer::UsableDef(int key, GroupBuf& g) {
-  char message[80];
   const KwDef* def = m_defs.FindDef(key);
   if (def == nullptr) {
-    std::snprintf(message, sizeof message, "Invalid cf id %d \n\r", key);
-    LogError(message);
+    LogUndefinedKey(key);
     return nullptr;
   }
   if (!g.groupSet) {
@@ -165,9 +176,7 @@ const KwDef* Writer::UsableDef(int key, GroupBuf& g) {
     return def;
   }
   if (def->group != g.group) {
-    std::snprintf(message, sizeof message, "Cf kw %d does not belong in group %d \n\r", key,
-                  def->group);
-    LogError(message);
+    LogKeyOutsideGroup(key, def->group);
     return nullptr;
   }
   return def;
