@@ -49,6 +49,8 @@
  *                                               memory ran out
  *   "Max pages of <n> exceeded in <name> object"  one client holds more values of a kind than
  *                                               the keyword value store's pools can take
+ *   "XP Failure in LoadClient"                  a client read with no file open (Xfer_T2
+ *                                               opens the file first, so never through it)
  * No other export ends the process. */
 #ifndef QVRXFRT2_H
 #define QVRXFRT2_H

@@ -41,7 +41,8 @@ struct TransferOptions {
 // kExitCancelled.
 int RunTransfer(const TransferOptions& options);
 
-// Prints the number of clients the library counts in the file; returns 0.
+// Prints the number of clients a transfer of the file reads (the same header check and
+// client blocks); 0, or kExitFailure / kExitVersionMismatch after a message.
 int RunCount(const std::string& extraction);
 
 // Compiles the tab-separated definitions into a keyword file. 0 when written;
@@ -59,6 +60,7 @@ struct DumpOptions {
   long long year = -1;            // only this year; -1 for all
   int record = -1;                // only this record number (0, 22, 23); -1 for all
   bool json = false;              // one JSON array instead of text
+  bool jsonl = false;             // one JSON object per line, streamed, decoded values too
   bool raw = false;               // byte-level tree with offsets instead of the readable form
   bool list = false;              // one line per client instead of the records
   std::string keywords;           // keyword file giving each keyword's group and value types
