@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks that the shared library exports exactly the eight C entry points.
+# Checks that the shared library exports exactly the C entry points.
 set -eu
 export LC_ALL=C
 lib=$1
@@ -10,10 +10,11 @@ XferT2_GetClientCount
 XferT2_GetNumberMerged
 XferT2_GetRawXMLValue
 XferT2_SetCallBack
+XferT2_SetNoteCallBack
 Xfer_T2"
 actual=$(nm -D --defined-only "$lib" | awk '$2 ~ /^[TDBRVW]$/ {print $3}' | sed 's/@.*//' | sort)
 if [ "$actual" != "$expected" ]; then
-  echo "exported symbols differ from the eight C entry points:"
+  echo "exported symbols differ from the C entry points:"
   diff <(echo "$expected") <(echo "$actual") || true
   exit 1
 fi

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "extract/notes.h"
+
 namespace {
 
 // ASCII upper case only: bytes above 127 are compared as they are.
@@ -165,9 +167,10 @@ long ReadLong(const char* text) {
     if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
   }
   int64_t value = negative ? -magnitude : magnitude;
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<long>(value);
+  if (value >= INT32_MIN && value <= INT32_MAX) return static_cast<long>(value);
+  long kept = value > INT32_MAX ? INT32_MAX : INT32_MIN;
+  NoteClampedNumber(text, kept);
+  return kept;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "extract/loader.h"
+#include "extract/notes.h"
 #include "extract/scratch.h"
 #include "extract/text_bits.h"
 #include "extract/xferprog.h"
@@ -35,12 +36,14 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored, size_t* cleanedLen)
   uint8_t* lengthSlot;
   char* stored = FieldLineAndLength(fieldNum, &lengthSlot);
   if (stored == nullptr || stored[0] == 0) return false;  // most lines are empty
+  if (NotesOn()) MarkFieldRead(fieldNum);
 
   // Cutting the stored line (not only the copy) makes the message appear once per line.
   size_t storedLen = *lengthSlot;
   assert(storedLen == std::strlen(stored));
   if (storedLen > FIELD_TEXT_MAX) {
     LogLine("Data truncated in RawField\n");
+    NoteFieldCut(static_cast<int>(fieldNum), stored, storedLen);
     storedLen = FIELD_TEXT_MAX;
     stored[storedLen] = 0;
   }
@@ -71,9 +74,8 @@ bool RawField(unsigned fieldNum, char* buf) {
 
 namespace {
 
-// GetField past its first test. Kept out of line so that the answer for an empty field
-// costs no saving and restoring of the registers this part needs.
-[[gnu::noinline]] bool ReadAndConvert(int fieldNum, char* buf) {
+// GetField past its first test.
+bool ReadConvertAndClean(int fieldNum, char* buf) {
   bool asStored;
   size_t cleanedLen;
   bool has = ReadField(static_cast<unsigned>(fieldNum), buf, &asStored, &cleanedLen);
@@ -96,6 +98,14 @@ namespace {
     buf[len] = 0;
   }
   return CleanFieldTextOfLength(buf, len) > 0;
+}
+
+// Kept out of line so that the answer for an empty field costs no saving and restoring
+// of the registers this part needs.
+[[gnu::noinline]] bool ReadAndConvert(int fieldNum, char* buf) {
+  bool has = ReadConvertAndClean(fieldNum, buf);
+  if (has && NotesOn()) NoteFieldText(fieldNum, buf);
+  return has;
 }
 
 }  // namespace

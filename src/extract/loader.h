@@ -49,5 +49,8 @@ char* FieldLineAndLength(unsigned fieldNum, uint8_t** length);
 // Data lines of the current client, and its position in the file (1 for the first).
 unsigned ClientLineCount();
 unsigned ClientOrdinal();
+// Line number in the extraction file (the header is line 1) of the current client's data
+// line `position` (1-based), marker lines counted.
+unsigned ClientFileLine(unsigned position);
 
 #endif  // EXTRACT_LOADER_H

@@ -70,6 +70,10 @@ void FreeTextBits() {
   g_pMarked = nullptr;
 }
 
+unsigned FieldAtPosition(unsigned position) {
+  return g_pPositionField != nullptr && position < g_nPositions ? g_pPositionField[position] : 0;
+}
+
 bool FieldMayHaveText(unsigned fieldNum) {
   if (g_pBits == nullptr || fieldNum >= g_nFields) return true;
   return (g_pBits[fieldNum / 64] >> (fieldNum % 64)) & 1;

@@ -14,6 +14,8 @@ void ResetTextBits();
 // The block's line at 1-based position holds text.
 void NoteLineText(unsigned position);
 void FreeTextBits();
+// The field that data line `position` (1-based) carries; 0 for none.
+unsigned FieldAtPosition(unsigned position);
 
 // False only when the field's line held no text when loaded (it never gains any: reads
 // only write back shorter texts) and the converter leaves its text alone, so that RawField

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "client_notes.h"
+
 namespace xfert2 {
 
 struct ClientRow {
@@ -16,11 +18,13 @@ struct ClientRow {
   std::string name;      // the corporation's name as the file has it (single-byte text)
   std::string reason;    // why it was not transferred; "" when it was
   double seconds = 0;    // time the library spent on it
+  NoteCounts notes{};    // the library's review notes of the client, per kind
 };
 
 // The CSV header line, with its line end.
 std::string CsvHeader();
-// One CSV line: position,first_line,transferred(yes/no),account,name,reason,seconds.
+// One CSV line: position,first_line,transferred(yes/no),account,name,reason,seconds, then
+// the notes per kind: unread,number,cut,date,dropped.
 // Texts are quoted when they hold a comma, a quote or a line end; names in UTF-8.
 std::string CsvRow(const ClientRow& row);
 // One JSON object on one line; account is null for a client not transferred.

@@ -37,8 +37,11 @@ void AddTransferOptions(CLI::App* cmd, xfert2::TransferOptions* transfer) {
       ->capture_default_str();
   cmd->add_option("--report", transfer->reportCsv,
                   "Write one CSV row per client read: position,first_line,transferred,account,"
-                  "name,reason,seconds");
+                  "name,reason,seconds and the notes per kind");
   cmd->add_option("--report-json", transfer->reportJson, "Write the same rows as JSON Lines");
+  cmd->add_option("--notes", transfer->notesPath,
+                  "Write one row per review note (what did not come across exactly): CSV, or "
+                  "JSON Lines when the name ends in .jsonl");
   cmd->add_flag("--dry-run", transfer->dryRun,
                 "Run the whole mapping into an in-memory database; write nothing to --db");
   CLI::Option* quiet = cmd->add_flag("-q,--quiet", transfer->quiet, "Show only problems");
@@ -77,6 +80,14 @@ int main(int argc, char** argv) {
   CLI::App* countCmd = app.add_subcommand("count", "Print the number of clients in an extraction file");
   countCmd->add_option("EXTRACTION", countPath, "Extraction file")->required()->check(CLI::ExistingFile);
 
+  xfert2::FieldsOptions fields;
+  fields.keywords = xfert2::DefaultKeywordPath();
+  CLI::App* fieldsCmd = app.add_subcommand(
+      "fields", "List the fields that hold data in an extraction file and whether the transfer reads them");
+  fieldsCmd->add_option("EXTRACTION", fields.extraction, "Extraction file")->required()->check(CLI::ExistingFile);
+  fieldsCmd->add_option("--keywords", fields.keywords, "Keyword file")->capture_default_str();
+  fieldsCmd->add_flag("--json", fields.json, "Print one JSON array");
+
   std::string defsPath, kwOut, kwList;
   CLI::App* keywordsCmd = app.add_subcommand("keywords", "Build or list keyword files");
   keywordsCmd->require_subcommand(1);
@@ -111,5 +122,6 @@ int main(int argc, char** argv) {
   if (*buildCmd) return xfert2::RunKeywordsBuild(defsPath, kwOut);
   if (*listCmd) return xfert2::RunKeywordsList(kwList);
   if (*dumpCmd) return xfert2::RunDump(dump);
+  if (*fieldsCmd) return xfert2::RunFields(fields);
   return xfert2::RunCount(countPath);
 }

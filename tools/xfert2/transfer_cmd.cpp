@@ -155,6 +155,7 @@ int Conclude(const TransferOptions& options, TransferRun* run, int total) {
                  run->read, run->transferred, run->notTransferred, ProgressSeconds(&run->view));
   if (options.dryRun && !options.quiet)
     std::fprintf(stderr, "xfert2: dry run: nothing was written to %s\n", options.db.c_str());
+  if (!options.quiet) std::fputs(FormatNotesSummary(run->notesSummary).c_str(), stderr);
   return run->cancelled ? kExitCancelled : kExitOk;
 }
 
@@ -232,6 +233,7 @@ int RunTransfer(const TransferOptions& options) {
   for (const ClientBlock& block : run.blocks) dropped.insert(block.position);
   for (int position : run.positions) dropped.erase(position);
   std::string handed = dropped.empty() ? std::move(bytes) : WithoutClients(bytes, run.blocks, dropped);
+  if (!dropped.empty()) run.libraryBlocks = SplitClientBlocks(handed);
   if (!dropped.empty() && !CopyKeepsClients(handed, run.blocks, run.positions)) {
     std::fprintf(stderr,
                  "xfert2: cannot leave the clients already transferred out of %s: its mixed "
@@ -247,6 +249,11 @@ int RunTransfer(const TransferOptions& options) {
   if (copyFd < 0) return kExitFile;
 
   if (!OpenClientReport(options.reportCsv, options.reportJson, &run.report)) {
+    close(copyFd);
+    return kExitUsage;
+  }
+  if (!OpenNotesFile(options.notesPath, &run.notes)) {
+    CloseClientReport(&run.report, options.reportCsv, options.reportJson);
     close(copyFd);
     return kExitUsage;
   }
@@ -266,6 +273,7 @@ int RunTransfer(const TransferOptions& options) {
   close(copyFd);
   if (!CloseClientReport(&run.report, options.reportCsv, options.reportJson) && status == kExitOk)
     status = kExitUsage;
+  if (!CloseNotesFile(&run.notes, options.notesPath) && status == kExitOk) status = kExitUsage;
   return status;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client_blocks.h"
+#include "client_notes.h"
 #include "client_report.h"
 #include "progress.h"
 
@@ -25,6 +26,9 @@ struct TransferRun {
   std::vector<ClientBlock> blocks;   // every client of the file
   std::vector<int> positions;        // file positions of the clients the library reads, in order
   ClientReport report;               // open report files
+  NotesFile notes;                   // the open --notes file, if any
+  std::vector<ClientBlock> libraryBlocks;  // the blocks of the copy the library reads, when
+                                           // it leaves clients out (its line numbers)
   bool quiet = false;                // no progress and no summary
   bool verbose = false;              // one line per client with its line and reason
   bool bar = false;                  // progress as a bar (standard error is a terminal)
@@ -40,6 +44,8 @@ struct TransferRun {
   bool dbFailed = false;             // a client could not be stored; the run stopped
   int failedPosition = 0;            // file position of that client
   std::vector<std::string> transferredTexts;  // the code-11 texts, "%d %s", in order
+  std::vector<NoteRow> pendingNotes;  // the notes of the client the library is on
+  NotesSummary notesSummary;         // the notes of every client reported
 };
 
 // Runs Xfer_T2 over run->libraryPath with the callback; returns its result (0, or 4
