@@ -15,12 +15,15 @@ static_assert(XFERT2_NOTE_UNREAD == NOTE_UNREAD && XFERT2_NOTE_NUMBER == NOTE_NU
                   XFERT2_NOTE_DROPPED == NOTE_DROPPED && XFERT2_NOTE_TEXT_MAX == NOTE_TEXT_MAX,
               "the header's note numbers are the library's");
 
+namespace {
+void ToHost(void*, const Note& n) {
+  XferT2Note note{n.kind, n.fieldNum, n.line, n.value, n.text};
+  g_pNoteCallback(g_pNoteContext, &note);
+}
+}  // namespace
+
 void DeliverClientNotes(bool stepsRan) {
-  if (g_pNoteCallback == nullptr) return;
-  for (const Note& n : FinishClientNotes(stepsRan)) {
-    XferT2Note note{n.kind, n.fieldNum, n.line, n.value, n.text};
-    g_pNoteCallback(g_pNoteContext, &note);
-  }
+  if (g_pNoteCallback != nullptr) VisitClientNotes(stepsRan, ToHost, nullptr);
 }
 
 extern "C" int XferT2_SetNoteCallBack(void* context, XferT2NoteCallBack callback) {

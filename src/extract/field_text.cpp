@@ -115,6 +115,20 @@ size_t RecleanFieldText(char* text, size_t len) {
   return 0;
 }
 
+bool CleansToEmpty(const char* text, size_t len) {
+  size_t begin = 0;
+  while (begin < len && text[begin] == ' ') ++begin;
+  while (len > begin && text[len - 1] == ' ') --len;
+  if (begin == len) return true;
+  if (IsPlaceholder(text + begin, len - begin)) return true;
+  // Of the later steps, only the dropping of commas can empty a text: one of commas alone
+  // (five or more, so that its fourth-last character is a comma).
+  if (len - begin < 5) return false;
+  for (size_t i = begin; i < len; ++i)
+    if (text[i] != ',') return false;
+  return true;
+}
+
 void RemoveCommas(char* text) {
   // Every comma goes, however long the text: stopping after a fixed count would leave
   // the unshifted tail behind the copied part and repeat some of its characters.
@@ -153,8 +167,17 @@ namespace {
 // thousands of texts per client: white space, a sign, then digits. Past the 32-bit range
 // the digits no longer matter, as the result is held to it. kSkipCommas reads the text as
 // if its commas were gone, wherever they are, without changing it.
+// A reading past the 32-bit range: held to it, and noted. Kept out of line so that the
+// readings (nearly all within range) stay small enough to be inlined where they are used.
+[[gnu::cold, gnu::noinline]] long HeldToRange(const char* text, int64_t value) {
+  if (value == INT32_MIN) return INT32_MIN;  // the one magnitude past INT32_MAX that fits
+  long kept = value > INT32_MAX ? INT32_MAX : INT32_MIN;
+  NoteClampedNumber(text, kept);
+  return kept;
+}
+
 template <bool kSkipCommas>
-long ReadLong(const char* text) {
+[[gnu::always_inline]] inline long ReadLong(const char* text) {
   const char* p = text;
   while ((kSkipCommas && *p == ',') || *p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
   bool negative = *p == '-';
@@ -166,11 +189,9 @@ long ReadLong(const char* text) {
     if (*p < '0' || *p > '9') break;
     if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
   }
-  int64_t value = negative ? -magnitude : magnitude;
-  if (value >= INT32_MIN && value <= INT32_MAX) return static_cast<long>(value);
-  long kept = value > INT32_MAX ? INT32_MAX : INT32_MIN;
-  NoteClampedNumber(text, kept);
-  return kept;
+  if (magnitude > INT32_MAX) [[unlikely]]
+    return HeldToRange(text, negative ? -magnitude : magnitude);
+  return static_cast<long>(negative ? -magnitude : magnitude);
 }
 
 }  // namespace

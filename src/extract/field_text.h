@@ -24,6 +24,10 @@ size_t CleanFieldTextOfLength(char* text, size_t len);
 // commas can have left a placeholder ("0,,,," became "0"), which this empties.
 size_t RecleanFieldText(char* text, size_t len);
 
+// True when CleanFieldText would leave nothing of the text of len characters (text[len]
+// is its end): only blanks, a placeholder, or commas alone. The text is not changed.
+bool CleansToEmpty(const char* text, size_t len);
+
 // Deletes every comma in place.
 void RemoveCommas(char* text);
 // Deletes leading blanks (spaces only) in place.

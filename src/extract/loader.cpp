@@ -116,11 +116,10 @@ struct BlockState {
   unsigned count;       // data lines so far
   unsigned highest;     // index entries set
   unsigned writePos;    // next free byte of CltBuff
-  unsigned markers;     // marker lines so far
 };
 
 // Line number of the block's data line that was counted last.
-unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count - 1 + b.markers; }
+unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count - 1 + g_nMarkers; }
 
 enum class LineStep { Next, Separator, Overflow };
 
@@ -128,8 +127,8 @@ enum class LineStep { Next, Separator, Overflow };
 inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   if (len >= 4 && std::memcmp(text, "####", 4) == 0) return LineStep::Separator;
   if (len >= 2 && text[0] == '#' && (text[1] == '{' || text[1] == '[')) {
-    if (b.markers < MARKERS_KEPT) g_markerAt[b.markers] = b.count;
-    ++b.markers;
+    if (g_nMarkers < MARKERS_KEPT) g_markerAt[g_nMarkers] = b.count;
+    ++g_nMarkers;
     return LineStep::Next;
   }
   ++b.count;
@@ -156,10 +155,7 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   b.lens[b.count] = static_cast<uint8_t>(len);  // len <= MAX_LINE_CHARS
   b.highest = b.count;
   b.writePos += static_cast<unsigned>(len) + 1;
-  if (b.count <= b.fieldCount) return LineStep::Next;
-  // The line past the format's fields ends the block: it carries no field.
-  if (len > 0) NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), text, len, 0);
-  return LineStep::Overflow;
+  return b.count > b.fieldCount ? LineStep::Overflow : LineStep::Next;
 }
 
 // Reads the lines of one block into CltBuff; returns how the block ended. Most lines are
@@ -168,7 +164,7 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
 // NextLine.
 BlockEnd ReadBlock(char* line) {
   BufferedSource& source = *g_pSource;
-  BlockState b{CltBuff, CltFieldIdx, CltLineLen, g_pConverter->FieldCount(), g_lineCount, g_highestIdx, 1, 0};
+  BlockState b{CltBuff, CltFieldIdx, CltLineLen, g_pConverter->FieldCount(), g_lineCount, g_highestIdx, 1};
   LineStep step = LineStep::Next;
   for (;;) {
     size_t available;
@@ -193,7 +189,9 @@ BlockEnd ReadBlock(char* line) {
     if (step != LineStep::Next) break;
   }
   g_lineCount = b.count;
-  g_nMarkers = b.markers;
+  // The line past the format's fields that ended the block is stored, yet carries no field.
+  if (step == LineStep::Overflow && b.count > b.fieldCount && b.highest == b.count && b.lens[b.count] > 0)
+    NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), b.buff + b.index[b.count], b.lens[b.count], 0);
   g_highestIdx = b.highest;
   switch (step) {
     case LineStep::Separator:
@@ -263,6 +261,7 @@ int LoadClient() {
     g_lineCount = 0;
     ++g_clientOrdinal;
     g_blockFirstLine = g_nextFileLine;
+    g_nMarkers = 0;
     BeginClientNotes();
     BlockEnd end = ReadBlock(line);
     g_nextFileLine += g_lineCount + g_nMarkers + (end == BlockEnd::Separator ? 1 : 0);
@@ -306,6 +305,12 @@ char* ClientLineText(unsigned position) {
   if (CltBuff == nullptr) return nullptr;
   if (position == 0 || position >= CLT_FIELD_IDX_SIZE) return CltBuff;
   return CltBuff + CltFieldIdx[position];
+}
+
+unsigned ClientLineLength(unsigned position) {
+  if (CltBuff == nullptr || position == 0 || position >= CLT_FIELD_IDX_SIZE || CltFieldIdx[position] == 0)
+    return 0;
+  return CltLineLen[position];
 }
 
 char* FieldLineAndLength(unsigned fieldNum, uint8_t** length) {

@@ -40,6 +40,9 @@ XferProg* CurrentConverter();
 // the empty text at offset 0 of CltBuff when the block has no such line. Writable (field
 // access writes cleaned texts back). Null when no client buffer exists.
 char* ClientLineText(unsigned position);
+// Length of ClientLineText(position), as the loader keeps it (0 for a position without
+// a line).
+unsigned ClientLineLength(unsigned position);
 // ClientLineText of the line that carries field fieldNum in the converter's sequence;
 // null when there is no converter, no client buffer or the format does not carry the field.
 // *length is the length of its text, kept by the loader and to be updated by whoever

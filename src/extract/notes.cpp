@@ -1,5 +1,5 @@
-// The review notes of the current client: the read marks, the last texts read (to tell
-// which field a number or a name came from) and the notes themselves.
+// The review notes of the current client: the read marks, the fields last read (to tell
+// which field a number or a name came from) and the notes with their texts.
 #include "extract/notes.h"
 
 #include <algorithm>
@@ -8,36 +8,45 @@
 #include <cstring>
 
 #include "extract/field_text.h"
+#include "extract/fields.h"
 #include "extract/loader.h"
 #include "extract/text_bits.h"
 #include "extract/xferprog.h"
 
 namespace {
 
-constexpr unsigned NOTE_FIELDS = 4608;              // field numbers the read marks cover
 constexpr unsigned READ_WORDS = NOTE_FIELDS / 64;
-constexpr unsigned RECENT_READS = 8;                // texts remembered for attribution
-constexpr unsigned RECENT_TEXT = 24;                // bytes of each that are kept
-constexpr size_t NAME_KEPT = 60;                    // characters of the fixed record's name
+constexpr size_t DIGITS_SIZE = 24;                  // digits of a number compared, + 1
 // The fields that carry dates, day-month-year after the converters' rules.
 constexpr int kDateFields[] = {93, 1543, 2258, 2385};
 
-struct RecentRead {
-  int fieldNum;               // 0: unused
-  size_t length;              // of the whole text
-  char text[RECENT_TEXT];     // its first bytes, terminated when shorter
+// The texts of the current client's notes that are copies, each terminated, one after
+// the other: the notes keep offsets into it until FinishClientNotes, as it may move
+// while it grows. The text of an unread field is its stored line itself.
+struct TextArena {
+  char* bytes = nullptr;
+  size_t used = 0;
+  size_t capacity = 0;
 };
 
-bool g_bOn = false;                        // a host asked for notes
-uint64_t g_readBits[READ_WORDS];           // fields read during the current client
-RecentRead g_recent[RECENT_READS];         // ring of the last texts read
-unsigned g_nextRecent = 0;                 // next slot of the ring
-std::vector<Note> g_notes;                 // the current client's notes
+bool g_bOn = false;                   // a host asked for notes
+uint64_t g_readBits[READ_WORDS];      // fields read during the current client
+std::vector<Note> g_notes;            // the current client's notes
+TextArena g_texts;
 
-bool IsDateField(int fieldNum) {
-  for (int f : kDateFields)
-    if (f == fieldNum) return true;
-  return false;
+bool IsRead(unsigned fieldNum) {
+  return fieldNum < NOTE_FIELDS && ((g_readBits[fieldNum / 64] >> (fieldNum % 64)) & 1) != 0;
+}
+
+// Room for n more bytes; false when the memory cannot be had (the note is then left out).
+bool ReserveText(size_t n) {
+  if (g_texts.used + n <= g_texts.capacity) return true;
+  size_t capacity = std::max<size_t>(2 * g_texts.capacity, g_texts.used + n + 4096);
+  char* bytes = static_cast<char*>(std::realloc(g_texts.bytes, capacity));
+  if (bytes == nullptr) return false;
+  g_texts.bytes = bytes;
+  g_texts.capacity = capacity;
+  return true;
 }
 
 // File line of the line that carries fieldNum; 0 for a field without a line.
@@ -49,23 +58,30 @@ int LineOfField(int fieldNum) {
   return static_cast<int>(ClientFileLine(position));
 }
 
+// The stored (cleaned once read) text of the field's line; "" without one.
+const char* StoredText(int fieldNum) {
+  const XferProg* conv = CurrentConverter();
+  unsigned position = conv != nullptr && fieldNum > 0 ? conv->FieldPosition(static_cast<unsigned>(fieldNum)) : 0;
+  const char* stored = position != 0 && position <= ClientLineCount() ? ClientLineText(position) : nullptr;
+  return stored != nullptr ? stored : "";
+}
+
 bool HasNote(int kind, int fieldNum) {
-  for (const Note& n : g_notes)
-    if (n.kind == kind && n.fieldNum == fieldNum) return true;
+  for (const Note& e : g_notes)
+    if (e.kind == kind && e.fieldNum == fieldNum) return true;
   return false;
 }
 
 void AddNote(int kind, int fieldNum, int line, int value, const char* text, size_t len) {
-  Note note;
-  note.kind = kind;
-  note.fieldNum = fieldNum;
-  note.line = line;
-  note.value = value;
   len = std::min<size_t>(len, NOTE_TEXT_MAX);
-  std::memcpy(note.text, text, len);
-  note.text[len] = 0;
-  g_notes.push_back(note);
+  if (!ReserveText(len + 1)) return;
+  char* at = g_texts.bytes + g_texts.used;
+  std::memcpy(at, text, len);
+  at[len] = 0;
+  g_notes.push_back({kind, fieldNum, line, value, nullptr, g_texts.used});
+  g_texts.used += len + 1;
 }
+
 
 // A field's note, once per kind and field for a client.
 void AddFieldNote(int kind, int fieldNum, int value, const char* text) {
@@ -74,29 +90,27 @@ void AddFieldNote(int kind, int fieldNum, int value, const char* text) {
 }
 
 // The digits of the number a text reads as (blanks, a sign or bracket and commas passed
-// over), at most `room` - 1 of them, into out.
-void NumberDigits(const char* text, char* out, size_t room) {
+// over), at most DIGITS_SIZE - 1 of them, into out.
+void NumberDigits(const char* text, char* out) {
   const char* p = text;
   while (*p == ' ' || *p == ',' || *p == '-' || *p == '+' || *p == '(' || (*p >= '\t' && *p <= '\r'))
     ++p;
   size_t n = 0;
-  for (; n + 1 < room && ((*p >= '0' && *p <= '9') || *p == ','); ++p)
+  for (; n + 1 < DIGITS_SIZE && ((*p >= '0' && *p <= '9') || *p == ','); ++p)
     if (*p != ',') out[n++] = *p;
   out[n] = 0;
 }
 
-// The field of the most recent read whose text matches: the same digits for a number,
-// the same text for a name. 0 when nothing was read.
+// The field a text came from: the first read field whose stored text matches; 0 when
+// none does (a converter's own value).
 template <typename Match>
-int RecentField(Match matches) {
-  int newest = 0;
-  for (unsigned i = 0; i < RECENT_READS; ++i) {
-    const RecentRead& r = g_recent[(g_nextRecent + RECENT_READS - 1 - i) % RECENT_READS];
-    if (r.fieldNum == 0) continue;
-    if (newest == 0) newest = r.fieldNum;
-    if (matches(r)) return r.fieldNum;
-  }
-  return newest;
+int FieldOfText(Match matches) {
+  for (unsigned w = 0; w < READ_WORDS; ++w)
+    for (uint64_t bits = g_readBits[w]; bits != 0; bits &= bits - 1) {
+      int f = static_cast<int>(w * 64 + static_cast<unsigned>(__builtin_ctzll(bits)));
+      if (matches(StoredText(f))) return f;
+    }
+  return 0;
 }
 
 int DaysInMonth(int month, int year) {
@@ -106,39 +120,74 @@ int DaysInMonth(int month, int year) {
   return month == 2 && !leap ? 28 : kDays[month - 1];
 }
 
+// A date field read during the client is read again as the mapping read it (the only
+// notes of dates, so each once).
+void NoteImpossibleDates() {
+  for (int f : kDateFields) {
+    if (!IsRead(static_cast<unsigned>(f))) continue;
+    char text[FIELD_BUF_SIZE];
+    if (GetField(f, text) && !IsCalendarDate(text))
+      AddNote(NOTE_DATE, f, LineOfField(f), 0, text, strnlen(text, NOTE_TEXT_MAX));
+  }
+}
+
+// Hands over the gathered notes (in line order) up to those on `line`, from *next on.
+void VisitGathered(int line, size_t* next, NoteVisitor visit, void* context) {
+  for (; *next < g_notes.size() && g_notes[*next].line <= line; ++*next) visit(context, g_notes[*next]);
+}
+
+// Every field whose line holds data that nothing read: of the fields that can read as
+// text, a word of bits at a time, those not read with a line of their own, in line order.
+// Each is handed over as it is found, after the gathered notes of earlier lines; the
+// note gives the text as the line holds it, without its trailing blanks.
+void VisitUnreadFields(const XferProg& conv, size_t* next, NoteVisitor visit, void* context) {
+  unsigned words;
+  const uint64_t* bits = FieldTextBits(&words);
+  if (bits == nullptr) return;
+  words = std::min(words, READ_WORDS);
+  unsigned lines = ClientLineCount();
+  for (unsigned w = 0; w < words; ++w) {
+    uint64_t unread = bits[w] & ~g_readBits[w];
+    while (unread != 0) {
+      unsigned f = w * 64 + static_cast<unsigned>(__builtin_ctzll(unread));
+      unread &= unread - 1;
+      unsigned position = conv.FieldPosition(f);
+      if (position == 0 || position > lines) continue;
+      size_t len = ClientLineLength(position);
+      if (len == 0) continue;
+      const char* text = ClientLineText(position);
+      if (CleansToEmpty(text, len)) continue;
+      Note note{NOTE_UNREAD, static_cast<int>(f), static_cast<int>(ClientFileLine(position)), 0, text, SIZE_MAX};
+      VisitGathered(note.line, next, visit, context);
+      char trimmed[LINE_BUFF_SIZE];
+      if (text[len - 1] == ' ') {
+        while (text[len - 1] == ' ') --len;
+        std::memcpy(trimmed, text, len);
+        trimmed[len] = 0;
+        note.text = trimmed;
+      }
+      visit(context, note);
+    }
+  }
+}
+
 }  // namespace
+
+uint64_t* g_pNoteReadBits = nullptr;
 
 void SetNotesOn(bool on) {
   g_bOn = on;
-  if (!on) {
-    g_notes.clear();
-    g_notes.shrink_to_fit();
-  }
+  g_pNoteReadBits = on ? g_readBits : nullptr;
+  BeginClientNotes();
 }
 
 bool NotesOn() { return g_bOn; }
 
 void BeginClientNotes() {
-  if (!g_bOn) return;
+  if (!g_bOn && g_notes.empty()) return;
   std::memset(g_readBits, 0, sizeof g_readBits);
-  std::memset(g_recent, 0, sizeof g_recent);
-  g_nextRecent = 0;
   g_notes.clear();
-}
-
-void MarkFieldRead(unsigned fieldNum) {
-  if (fieldNum < NOTE_FIELDS) g_readBits[fieldNum / 64] |= uint64_t{1} << (fieldNum % 64);
-}
-
-void NoteFieldText(int fieldNum, const char* text) {
-  RecentRead& r = g_recent[g_nextRecent];
-  g_nextRecent = (g_nextRecent + 1) % RECENT_READS;
-  r.fieldNum = fieldNum;
-  r.length = strnlen(text, FIELD_BUF_SIZE);
-  size_t kept = std::min<size_t>(r.length, RECENT_TEXT - 1);
-  std::memcpy(r.text, text, kept);
-  r.text[kept] = 0;
-  if (IsDateField(fieldNum) && !IsCalendarDate(text)) AddFieldNote(NOTE_DATE, fieldNum, 0, text);
+  g_texts.used = 0;
 }
 
 void NoteFieldCut(int fieldNum, const char* text, size_t length) {
@@ -148,11 +197,11 @@ void NoteFieldCut(int fieldNum, const char* text, size_t length) {
 
 void NoteClampedNumber(const char* text, long kept) {
   if (!g_bOn) return;
-  char digits[RECENT_TEXT];
-  NumberDigits(text, digits, sizeof digits);
-  int fieldNum = RecentField([&digits](const RecentRead& r) {
-    char seen[RECENT_TEXT];
-    NumberDigits(r.text, seen, sizeof seen);
+  char digits[DIGITS_SIZE];
+  NumberDigits(text, digits);
+  int fieldNum = FieldOfText([&digits](const char* stored) {
+    char seen[DIGITS_SIZE];
+    NumberDigits(stored, seen);
     return std::strcmp(seen, digits) == 0;
   });
   AddFieldNote(NOTE_NUMBER, fieldNum, static_cast<int>(kept), text);
@@ -160,42 +209,29 @@ void NoteClampedNumber(const char* text, long kept) {
 
 void NoteNameCut(const char* name, size_t length) {
   if (!g_bOn) return;
-  int fieldNum = RecentField([name, length](const RecentRead& r) {
-    return r.length == length && std::strncmp(r.text, name, RECENT_TEXT - 1) == 0;
-  });
+  int fieldNum = FieldOfText([name](const char* stored) { return std::strcmp(stored, name) == 0; });
   AddFieldNote(NOTE_CUT, fieldNum, static_cast<int>(length), name);
 }
 
 void NoteBlockLine(int kind, unsigned position, unsigned line, const char* text, size_t len, int value) {
   if (!g_bOn) return;
   int fieldNum = static_cast<int>(FieldAtPosition(position));
-  if (kind == NOTE_CUT && HasNote(kind, fieldNum) && fieldNum != 0) return;
+  if (kind == NOTE_CUT && fieldNum != 0 && HasNote(kind, fieldNum)) return;
   AddNote(kind, fieldNum, static_cast<int>(line), value, text, len);
 }
 
-const std::vector<Note>& FinishClientNotes(bool stepsRan) {
-  const XferProg* conv = CurrentConverter();
-  if (g_bOn && stepsRan && conv != nullptr) {
-    // The fields that can read as text, a word of bits at a time; of them, those with a
-    // line of their own that nothing read and that read as data.
-    unsigned end = std::min(conv->MaxFieldNum() + 1, NOTE_FIELDS);
-    static unsigned candidates[NOTE_FIELDS];
-    unsigned n = ListFieldsMayHaveText(1, end, candidates);
-    for (unsigned i = 0; i < n; ++i) {
-      unsigned f = candidates[i];
-      if ((g_readBits[f / 64] >> (f % 64)) & 1) continue;
-      uint8_t* length;
-      const char* stored = FieldLineAndLength(f, &length);
-      if (stored == nullptr || *length == 0) continue;
-      char text[LINE_BUFF_SIZE];
-      std::memcpy(text, stored, *length + 1u);
-      if (CleanFieldTextOfLength(text, *length) == 0) continue;
-      AddNote(NOTE_UNREAD, static_cast<int>(f), LineOfField(static_cast<int>(f)), 0, text, std::strlen(text));
-    }
-  }
-  std::stable_sort(g_notes.begin(), g_notes.end(),
-                   [](const Note& a, const Note& b) { return a.line < b.line; });
-  return g_notes;
+void VisitClientNotes(bool stepsRan, NoteVisitor visit, void* context) {
+  if (!g_bOn) return;
+  NoteImpossibleDates();
+  // Each source of notes gives them in line order, so a few are out of place: a stable
+  // insertion moves only those.
+  for (size_t i = 1; i < g_notes.size(); ++i)
+    for (size_t j = i; j > 0 && g_notes[j - 1].line > g_notes[j].line; --j) std::swap(g_notes[j - 1], g_notes[j]);
+  for (Note& n : g_notes)
+    if (n.textAt != SIZE_MAX) n.text = g_texts.bytes + n.textAt;
+  size_t next = 0;
+  if (stepsRan && CurrentConverter() != nullptr) VisitUnreadFields(*CurrentConverter(), &next, visit, context);
+  VisitGathered(INT32_MAX, &next, visit, context);
 }
 
 bool IsCalendarDate(const char* text) {

@@ -70,6 +70,11 @@ void FreeTextBits() {
   g_pMarked = nullptr;
 }
 
+const uint64_t* FieldTextBits(unsigned* words) {
+  *words = g_nWords;
+  return g_pBits;
+}
+
 unsigned FieldAtPosition(unsigned position) {
   return g_pPositionField != nullptr && position < g_nPositions ? g_pPositionField[position] : 0;
 }
