@@ -74,8 +74,8 @@ typedef struct XferT2Note {
 typedef void (*XferT2NoteCallBack)(void* context, const XferT2Note* note);
 
 /* Sets the note callback and its context for the following Xfer_T2 calls; null turns
- * notes off. Without one the library gathers nothing: the records and the log are the
- * same either way. Returns 0. */
+ * notes off. Without one the library gathers nothing; with one or without, the records
+ * written and the log are the same. Returns 0. */
 int XferT2_SetNoteCallBack(void* context, XferT2NoteCallBack callback);
 
 /* AFR and NOA keyword generation: forward to the host's import library. Each returns

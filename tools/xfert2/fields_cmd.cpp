@@ -1,7 +1,6 @@
 // xfert2 fields: runs the mapping over every client of a file into an in-memory
-// database, with the library's log silenced, and lists every field that holds data in
+// database, with the library's log on standard error, and lists every field that holds data in
 // some client, in how many, and whether the mapping read it there.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -79,13 +78,12 @@ const char* ReadState(const FieldUse& use) {
   return use.unread == use.transferred ? "no" : "some";
 }
 
-// Xfer_T2 over the file with the library's log (standard output) sent to /dev/null.
-int RunSilenced(const FieldsOptions& options, FieldsRun* run) {
+// Xfer_T2 over the file with the library's log (standard output) sent to standard error,
+// so that standard output carries the list alone and a fatal log line is still seen.
+int RunWithLogOnStderr(const FieldsOptions& options, FieldsRun* run) {
   std::fflush(stdout);
   int saved = dup(STDOUT_FILENO);
-  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && null >= 0) dup2(null, STDOUT_FILENO);
-  if (null >= 0) close(null);
+  if (saved >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
   XferT2_SetCallBack(1, run, OnFieldsProgress);
   XferT2_SetNoteCallBack(run, OnFieldsNote);
   std::vector<char> keywords(options.keywords.begin(), options.keywords.end());
@@ -137,7 +135,7 @@ int RunFields(const FieldsOptions& options) {
     return kExitDatabase;
   }
   FieldsRun run;
-  int result = RunSilenced(options, &run);
+  int result = RunWithLogOnStderr(options, &run);
   QvHost_Close();
   if (result == kExitVersionMismatch) {
     std::fprintf(stderr,
