@@ -2,14 +2,19 @@
 # Both install missing Debian packages first (apt-get, only when something is missing).
 
 PACKAGES := cmake g++ ninja-build libgtest-dev libsqlite3-dev libcli11-dev \
-            nlohmann-json3-dev libbenchmark-dev python3 sqlite3
+            nlohmann-json3-dev libbenchmark-dev python3 sqlite3 help2man pkg-config
+# The 32-bit Windows build (make windows, make test-windows): the mingw-w64 cross
+# compilers, Wine with its 32-bit part (i386 packages), GoogleTest's sources, and what
+# makes SQLite's amalgamation from Debian's source package (tcl, dpkg-dev).
+WINDOWS_PACKAGES := g++-mingw-w64-i686-posix wine wine32:i386 googletest tcl dpkg-dev sqlite3
+WIN32_DEPS := build/win32-deps
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 XFERT2 := build/release/tools/xfert2/xfert2
 DEMO_DB := build/demo/clients.db
 SAMPLES := $(sort $(wildcard data/samples/*.txt))
 
-.PHONY: all deps release debug demo test fuzz clean
+.PHONY: all deps release debug demo test fuzz clean windows-deps windows test-windows
 
 all: release
 
@@ -47,6 +52,23 @@ demo: release
 
 test: debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+# Installs the Windows build's packages and makes SQLite's amalgamation into $(WIN32_DEPS).
+windows-deps:
+	QV_WINDOWS_PACKAGES="$(WINDOWS_PACKAGES)" cmake/windows-deps.sh $(WIN32_DEPS)
+
+# Builds qvrxfrt2.dll, the host stand-ins as DLLs, xfert2.exe and the tests for 32-bit
+# Windows into build/win32.
+windows: deps windows-deps
+	cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+	  -DCMAKE_BUILD_TYPE=Debug -DQV_WERROR=ON -DQV_WIN32_DEPS=$(CURDIR)/$(WIN32_DEPS) \
+	  -DQV_LINUX_XFERT2=$(CURDIR)/build/debug/tools/xfert2/xfert2
+	cmake --build build/win32 -j $(JOBS)
+
+# Runs the Windows tests under Wine, and compares the sample transfers with the Linux
+# build's (built by make debug).
+test-windows: windows debug
+	ctest --test-dir build/win32 --output-on-failure -j $(JOBS)
 
 # Builds the libFuzzer targets with clang under ASan and UBSan, then runs each of them,
 # side by side, for FUZZ_SECONDS seconds on fuzz/corpus/ and fresh seeds.

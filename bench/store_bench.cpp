@@ -176,7 +176,7 @@ void CountCells(Column* column, ClientFigures& f) {
 }
 
 ClientFigures Figures() {
-  TableMgr store(Defs().Table());
+  TableMgr store(Defs().Table().GroupKeywords());
   FillClient(store);
   ClientFigures f;
   for (Column* first = store.FirstColumn(); first != nullptr; first = store.NextColumn())
@@ -222,7 +222,7 @@ void Serialize(TableMgr& store, KwDefTable& defs) {
 void BM_FillAndSerializeClient(benchmark::State& state) {
   KwDefTable& defs = Defs().Table();
   PerClient(state, [&] {
-    TableMgr store(defs);
+    TableMgr store(defs.GroupKeywords());
     FillClient(store);
     Serialize(store, defs);
   });
@@ -233,7 +233,7 @@ BENCHMARK(BM_FillAndSerializeClient)->Unit(benchmark::kMicrosecond);
 void BM_FillClient(benchmark::State& state) {
   KwDefTable& defs = Defs().Table();
   PerClient(state, [&] {
-    TableMgr store(defs);
+    TableMgr store(defs.GroupKeywords());
     FillClient(store);
     benchmark::DoNotOptimize(store.FirstColumn());
   });
@@ -243,7 +243,7 @@ BENCHMARK(BM_FillClient)->Unit(benchmark::kMicrosecond);
 // Serializing a filled store: the serializer's share.
 void BM_SerializeClient(benchmark::State& state) {
   KwDefTable& defs = Defs().Table();
-  TableMgr store(defs);
+  TableMgr store(defs.GroupKeywords());
   FillClient(store);
   PerClient(state, [&] { Serialize(store, defs); });
 }

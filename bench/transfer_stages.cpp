@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "alloc_count.h"
-#include "driver/fixed_record.h"
 #include "driver/notes_export.h"
 #include "driver/step_bytes.h"
 #include "extract/loader.h"
@@ -29,6 +28,7 @@
 #include "qvrflat/qvrflat.h"
 #include "qvrkw/qvrkw.h"
 #include "qvrxfrt2.h"
+#include "record/fixed_record.h"
 #include "record/kw_def_table.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "driver/account_table.h"
-#include "driver/fixed_record.h"
 #include "fuzz_support.h"
+#include "record/fixed_record.h"
 
 namespace {
 

@@ -1,5 +1,57 @@
 /* qvrxfrt2: public interface for hosts. Transfers corporate (T2) clients from an
- * extraction file into the host's client database, and forwards AFR/NOA requests. */
+ * extraction file into the host's client database, and forwards AFR/NOA requests.
+ *
+ * How a host uses it (docs/embedding.md has the whole sequence and a C example):
+ * open the client database through the host's database library (QvHost_Open in
+ * qvhost.h), set the progress callback, call Xfer_T2, end each client in the callback
+ * (QvHost_EndClient on codes 11 and 12), close the database.
+ *
+ * Threads. The library starts no thread and takes no lock. Every export runs on the
+ * caller's thread; all its state is library-wide and unguarded, so the host calls it
+ * from one thread at a time, one transfer at a time. The progress callback runs on the
+ * caller's thread inside Xfer_T2; it may call QvHost_EndClient and the other exports,
+ * but not Xfer_T2: a transfer cannot run inside another.
+ *
+ * State that persists between calls, for as long as the library stays loaded (there is
+ * no call that resets it): the progress callback and its context until set again; the
+ * number of clients transferred (XferT2_GetNumberMerged); the next account number to
+ * hand out, which a later Xfer_T2 only raises to its firstAccount, never lowers; the
+ * last creation stamp given to a client, so stamps keep rising across runs. A cancel
+ * ends only the run it was given in: the next Xfer_T2 starts uncancelled.
+ *
+ * Files. Xfer_T2 reads the extraction file, section 1 of the keyword file and, when it
+ * exists, the checkpoint file "CHKPT" in the current directory (one known client a line:
+ * account number, stamp, key). It writes nothing itself: every record goes through the
+ * host's database library.
+ *
+ * The log. Diagnostics are single lines printed with printf to the process's standard
+ * output (C stdio, so buffered as stdout is), with no levels; lines about a keyword
+ * record start with "ERROR". A host that keeps its standard output for something else
+ * redirects it around Xfer_T2. The version-mismatch message box goes through the
+ * platform layer, whose stand-in writes it as a line on standard error.
+ *
+ * Conditions that end the process. A few conditions make Xfer_T2 write one log line,
+ * flush standard output and call exit(1), which runs the process's atexit handlers and
+ * static destructors; the client being written when it happens is not ended, and the
+ * database rolls it back. Hosts that must survive them run the transfer in a child
+ * process. Each ends with exit status 1:
+ *   "Couldn't open file <path>"                 the extraction file cannot be opened
+ *   "No header at top of input file to indicate conversion type"
+ *                                               its first line is not "#{" or "#[" and a type
+ *   "Unknown conversion type ><rest of header><"  the type is not TP2, CT2 or PF2
+ *   "malloc failure in XferLdr", "malloc failure in InitFieldSequence",
+ *   "m_pM_rec NULL in InitFixedRec", "Malloc error in XferRelParty",
+ *   "Malloc error in JurFields", "Malloc err",
+ *   "Error in allocing KeyWord table in TableMgr::TableMgr",
+ *   "Error in allocing ObjMgr objects in TableMgr::TableMgr",
+ *   "Malloc error in <pool>::GetNewObj <name> Pagenumber=<n>",
+ *   "Malloc error in StringObjMgr::GetNewString"
+ *                                               memory ran out
+ *   "Max pages of <n> exceeded in <name> object"  one client holds more values of a kind than
+ *                                               the keyword value store's pools can take
+ *   "XP Failure in LoadClient"                  a client read with no file open (Xfer_T2
+ *                                               opens the file first, so never through it)
+ * No other export ends the process. */
 #ifndef QVRXFRT2_H
 #define QVRXFRT2_H
 
@@ -9,32 +61,51 @@
 extern "C" {
 #endif
 
-/* Progress callback: code 10 after each record-writing step of a transferred client
- * (text ""), 11 when a client was transferred (text "%d %s": account number and name),
- * 12 when a client was loaded and not transferred (text ""). Returning -1 cancels the
- * run after the current client; any other result continues. Runs on the caller's
- * thread inside Xfer_T2. */
+/* Progress callback. context is the pointer given to XferT2_SetCallBack. code and text:
+ *   10  after each of the two record-writing steps of a transferred client; text ""
+ *   11  a client was transferred; text "%d %s": its account number and its name
+ *   12  a client was loaded and not transferred (no name, no year-end date, a year
+ *       outside 1900 to 9999 or ending in 81 to 97, or its records could not be made);
+ *       text ""
+ * Each client read gets exactly one 11 or 12, in the file's order, except as below.
+ * text is the library's own copy, at most 299 characters and writable; it is valid
+ * only during the call. Returning -1 cancels: the run ends after the current client
+ * and Xfer_T2 returns 0. A -1 on a code-10 report lets the client finish its writing
+ * and skips its code-11 report. Any other result continues. */
 typedef int (*XferT2CallBack)(void* context, int code, char* text);
 
-/* Runs a whole transfer. Only extractionPath, keywordFilePath and firstAccount (the
- * lowest account number handed out) are used; the other arguments are ignored.
- * Returns 0 when the run ended (also after a cancel), 4 when the extraction file's
- * version does not match (after a message box). A missing file, a missing or unknown
- * header or a failed allocation ends the process with exit status 1 after a log line. */
+/* Runs a whole transfer, inside the call.
+ *   extractionPath   the extraction file (a header line "#{TP2 V2024" and one block of
+ *                    lines per client, each ended by a line of "#####")
+ *   keywordFilePath  the host's keyword file; a file that cannot be read gives no
+ *                    keyword definitions, and clients are then written with records
+ *                    the host cannot read: check it before the call
+ *   firstAccount     the lowest account number to hand out to a new client; clients
+ *                    known from the checkpoint file keep theirs. The library does not
+ *                    look into the database for numbers in use: pass one above the
+ *                    highest account there.
+ *   unused1, unused4 to unused10: not used by the transfer; pass 0 or "".
+ * Returns 0 when the run ended (every client read, or after a cancel); 3 when no
+ * client database is open (the host's database library has made no database object):
+ * one log line "No client database is open: nothing transferred", nothing read; 4 when
+ * the extraction file was made for another version (its header's version tag differs):
+ * the message box "ERROR! Conversion extraction utility version does not match Qvora."
+ * and no client read. The conditions listed above end the process instead. */
 int Xfer_T2(int unused1, const char* extractionPath, char* keywordFilePath,
             const char* unused4, const char* unused5, char unused6, int unused7,
             int unused8, int unused9, char unused10, long firstAccount);
 
 /* Number of runs of five or more '#' in the file (its client separators); 0 when the
- * file cannot be opened. */
+ * file cannot be opened or extractionPath is null. Reads the file only. */
 int XferT2_GetClientCount(const char* extractionPath);
 
-/* Clients transferred since the library was loaded. */
+/* Clients transferred (code 11) since the library was loaded, over every run. */
 int XferT2_GetNumberMerged(void);
 
-/* type 1: progress callback and its context (null turns reporting off); type 2: a
- * second callback that is stored and never called. Returns 0, or -1 for any other
- * type (nothing stored). */
+/* type 1: the progress callback and the context passed back to it (a null callback
+ * turns reporting off); type 2: a second callback that is stored and never called
+ * (context not stored). Returns 0, or -1 for any other type (nothing stored). The
+ * setting stays until changed, across runs. */
 int XferT2_SetCallBack(int type, void* context, XferT2CallBack callback);
 
 /* Review notes: what of a client did not come across exactly. With a note callback set,
@@ -78,8 +149,20 @@ typedef void (*XferT2NoteCallBack)(void* context, const XferT2Note* note);
  * written and the log are the same. Returns 0. */
 int XferT2_SetNoteCallBack(void* context, XferT2NoteCallBack callback);
 
-/* AFR and NOA keyword generation: forward to the host's import library. Each returns
- * false without calling it when an argument check fails. */
+/* The library's version, "major.minor.patch" (the major number is the shared
+ * library's SONAME number); a static text, never null. */
+const char* XferT2_GetVersion(void);
+
+/* AFR and NOA keyword generation: each forwards one request to the host's import
+ * library (qvrufx) for a corporate return: number (cut to 16 bits) and code (passed
+ * as code + 1) go into its tax context; text1, text2, out and outLength go through
+ * unchanged, and the import library's result is returned. AFR requests use the
+ * section "[AFRT2]", NOA keywords "[NOAT2]".
+ * XferT2_GenerateAFRKeywords, XferT2_GetRawXMLValue and XferT2_GenerateNOAKeywords
+ * return false without calling it when text1 or text2 is not a readable string or out
+ * or outLength is null. XferT2_GenerateNOA reads out as an input text and does not use
+ * outLength; it returns false when text1, text2 or out is not a readable string.
+ * The two NOA calls initialise COM on the caller's thread around the request. */
 bool XferT2_GenerateAFRKeywords(const char* text1, int number, char code,
                                 const char* text2, char* out, int* outLength);
 bool XferT2_GetRawXMLValue(const char* text1, int number, char code,

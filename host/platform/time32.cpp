@@ -1,19 +1,14 @@
 // The 32-bit time of day, which tests can pin to a fixed second so stamps and record
 // times are predictable.
-#include <ctime>
-
 #include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 bool g_timePinned = false;   // QvPinTime32 is in force
 int32_t g_pinnedTime = 0;    // the second every call returns while pinned
 }  // namespace
 
-int32_t QvTime32() {
-  if (g_timePinned) return g_pinnedTime;
-  // Truncated to 32 bits as the host's _time32 is.
-  return static_cast<int32_t>(std::time(nullptr));
-}
+int32_t QvTime32() { return g_timePinned ? g_pinnedTime : SystemTime32(); }
 
 void QvPinTime32(int32_t t) {
   g_pinnedTime = t;

@@ -4,9 +4,10 @@
 
 #include <cstring>
 
-#include "../../src/util/bytes.h"
+#include "host_bytes.h"
 
 using namespace qvdbrec;
+using namespace host_bytes;
 
 void EncodeQvDbRec(const QvDbRec_t& rec, unsigned char* out) {
   PutI32(out + ACCT, rec.m_lAcct);

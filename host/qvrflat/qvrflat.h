@@ -24,6 +24,7 @@
 
 #include "qvrflat/accum.h"
 #include "qvrflat/qvdbrec.h"
+#include "qvhost.h"  // the host's C calls: open, end a client, close
 
 constexpr int QVDB_OK = 0;         // done
 constexpr int QVDB_NOT_FOUND = 1;  // no such family file (Load, OpenFamFile)
@@ -284,30 +285,6 @@ extern CFamFileMgr_DB* g_pCFamFileMgr;
 extern CQVFileDir* g_pCQVFileDir;
 
 extern "C" {
-// Opens (creating when needed) the SQLite database in WAL mode, creates the tables and
-// sets the three globals. ":memory:" opens a private in-memory database (the one path
-// allowed to run without WAL), which QvHost_Close discards. Returns 0 on success, 1 when the database cannot be opened or
-// is not one of ours (logged), 2 when a database is already open.
-int QvHost_Open(const char* dbPath);
-// Commits the writes since the previous call (one client's): 0 when they are stored or
-// there were none, 1 when a write failed or the commit did (logged); nothing of them is
-// then kept.
-int QvHost_EndClient(void);
-// Runs sql (statements without parameters or rows, e.g. a host's own bookkeeping
-// table) inside the current client's transaction, beginning it when this is the
-// client's first write, so QvHost_EndClient stores it together with the client's
-// records or not at all. 0 when it ran; 1 (logged) when no database is open or it
-// failed, which also dooms the client's transaction.
-int QvHost_ExecInClient(const char* sql);
-// Non-zero: the databases opened from now on fsync at every commit, so an ended client
-// survives a power loss too. The default survives the process being killed.
-void QvHost_SetSyncFull(int on);
-// Rolls back the writes not ended by QvHost_EndClient, frees the objects QvHost_Open
-// made (also when the host has nulled or replaced a global meanwhile; what a host put
-// there itself is not freed), closes the database and clears the globals. Records and
-// family files handed out before must not
-// be used to store anything afterwards (their calls then fail with status 5).
-void QvHost_Close(void);
 // Test hook: while on is non-zero, orphanMakeNewQvDbRec fails with status 5.
 void QvHost_FailRecordCreation(int on);
 }

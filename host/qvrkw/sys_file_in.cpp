@@ -3,8 +3,10 @@
 #include <cstring>
 #include <utility>
 
-#include "../../src/util/bytes.h"
+#include "host_bytes.h"
 #include "qvrkw/qvrkw.h"
+
+using namespace host_bytes;
 
 namespace {
 

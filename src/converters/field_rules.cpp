@@ -30,12 +30,6 @@ void ApplyFieldRule(const FieldRule& rule, int fieldNum, char* text) {
   rule.apply(f);
 }
 
-void ApplyFieldRules(std::initializer_list<std::span<const FieldRule>> tables, int fieldNum,
-                     char* text) {
-  const FieldRule* rule = FindRule({tables.begin(), tables.size()}, fieldNum);
-  if (rule != nullptr && rule->apply != nullptr) ApplyFieldRule(*rule, fieldNum, text);
-}
-
 FieldRuleIndex::FieldRuleIndex(std::initializer_list<std::span<const FieldRule>> tables)
     : m_nTables(0), m_ppRules(nullptr), m_nSize(0) {
   int last = -1;

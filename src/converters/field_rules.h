@@ -28,15 +28,11 @@ struct FieldRule {
   int neighbour2 = 0;
 };
 
-// Takes the value of the text, then applies the first entry of the tables, searched in
-// the given order, whose run holds fieldNum. A field no entry names passes unchanged.
-void ApplyFieldRules(std::initializer_list<std::span<const FieldRule>> tables, int fieldNum,
-                     char* text);
-
-// The same search answered once for every field number: entry f is the rule
-// ApplyFieldRules would find for field f (or null). A converter builds its index once, so
-// a field read costs one array access instead of a walk over the tables. The tables
-// must outlive the index (they are the converters' constant tables).
+// The rule of every field number: entry f is the first entry of the tables, searched in
+// the given order, whose run holds field f (or null: the field passes unchanged). A
+// converter builds its index once, so a field read costs one array access instead of a
+// walk over the tables. The tables must outlive the index (they are the converters'
+// constant tables).
 class FieldRuleIndex {
  public:
   static constexpr int MAX_TABLES = 4;
@@ -61,8 +57,8 @@ class FieldRuleIndex {
 // Takes the value of the text and applies rule (which has a function) to fieldNum.
 void ApplyFieldRule(const FieldRule& rule, int fieldNum, char* text);
 
-// ApplyFieldRules with the rule taken from the index. Inline: every field read passes
-// here, and most fields have no rule.
+// Takes the value of the text, then applies the index's rule for fieldNum, if any.
+// Inline: every field read passes here, and most fields have no rule.
 inline void ApplyFieldRules(const FieldRuleIndex& index, int fieldNum, char* text) {
   const FieldRule* rule = index.Find(fieldNum);
   if (rule != nullptr && rule->apply != nullptr) ApplyFieldRule(*rule, fieldNum, text);

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/fixed_record.h"
+#include "record/fixed_record.h"
 #include "util/log.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "driver/account_table.h"
 #include "driver/client_steps.h"
-#include "driver/fixed_record.h"
 #include "driver/step_bytes.h"
 #include "extract/fields.h"
 #include "mapping/mapping.h"
 #include "platform/platform.h"
 #include "qvrflat/qvrflat.h"
+#include "record/fixed_record.h"
 #include "util/bytes.h"
 
 namespace {
@@ -100,9 +100,9 @@ bool XferIdentity(KwDefTable* defs, int year, int* account, int* memberId, int* 
   PutI32(fixed + fixed_rec::ACCOUNT, *account);
   PutU16(fixed + fixed_rec::FORMAT, RECORD_FORMAT);
   PutI32(fixed + fixed_rec::STAMP, *stamp);
-  PutU32(fixed + fixed_rec::ONE_120, 1);
-  PutI32(fixed + fixed_rec::TIME, QvTime32());
-  PutU32(fixed + fixed_rec::ZERO_112, 0);
+  PutU32(fixed + fixed_rec::RESERVED_120, fixed_rec::RESERVED_120_VALUE);
+  PutI32(fixed + fixed_rec::TRANSFER_TIME, QvTime32());
+  PutU32(fixed + fixed_rec::RESERVED_112, 0);
   std::vector<unsigned char> perm = PermanentRecord(fixed, kw);
 
   if (g_pCQvDb == nullptr) return false;

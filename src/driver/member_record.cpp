@@ -4,17 +4,17 @@
 #include <cstring>
 #include <memory>
 
-#include "driver/fixed_record.h"
 #include "qvrflat/qvrflat.h"
+#include "record/fixed_record.h"
 #include "util/bytes.h"
 
 void BuildMemberHeader(unsigned char* header, int memberId, int stamp) {
   PutI32(header + member_rec::MEMBER_ID, memberId);
   PutU16(header + member_rec::FORMAT, RECORD_FORMAT);
   PutI32(header + member_rec::STAMP, stamp);
-  PutU32(header + member_rec::ONE, 1);
+  PutU32(header + member_rec::RESERVED_10, member_rec::RESERVED_10_VALUE);
   PutU32(header + member_rec::FLAGS, MEMBER_FLAGS);
-  PutU16(header + member_rec::ZERO, 0);
+  PutU16(header + member_rec::RESERVED_18, 0);
 }
 
 namespace {

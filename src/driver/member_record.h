@@ -3,6 +3,7 @@
 #ifndef DRIVER_MEMBER_RECORD_H
 #define DRIVER_MEMBER_RECORD_H
 
+#include <cstdint>
 #include <vector>
 
 class CFamFileDB;
@@ -11,13 +12,16 @@ constexpr unsigned MEMBER_HEADER_SIZE = 20;     // bytes before the keyword reco
 constexpr unsigned MEMBER_READ_SIZE = 32020;    // the usual read buffer; grown when needed
 constexpr unsigned MEMBER_FLAGS = 8;            // flags word of a new record
 
+// Offsets of the header's fields; the two the host gives no meaning are named reserved by
+// their offsets, as in the fixed record.
 namespace member_rec {
-constexpr unsigned MEMBER_ID = 0;
-constexpr unsigned FORMAT = 4;
-constexpr unsigned STAMP = 6;
-constexpr unsigned ONE = 10;
-constexpr unsigned FLAGS = 14;
-constexpr unsigned ZERO = 18;
+constexpr unsigned MEMBER_ID = 0;     // u32 member identifier
+constexpr unsigned FORMAT = 4;        // u16 RECORD_FORMAT
+constexpr unsigned STAMP = 6;         // u32 the client's creation stamp
+constexpr unsigned RESERVED_10 = 10;  // u32 RESERVED_10_VALUE
+constexpr unsigned FLAGS = 14;        // u32 MEMBER_FLAGS
+constexpr unsigned RESERVED_18 = 18;  // u16 0
+constexpr uint32_t RESERVED_10_VALUE = 1;
 }  // namespace member_rec
 
 // The 20-byte header of a new record.

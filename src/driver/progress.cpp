@@ -15,7 +15,7 @@ int g_nMerged = 0;                      // clients transferred since the library
 void ReportProgress(int code, const char* text) {
   if (g_pCallback == nullptr) return;
   // The callback receives a writable copy, so the host cannot write into our texts.
-  char copy[300];
+  char copy[PROGRESS_TEXT_SIZE];
   std::strncpy(copy, text, sizeof copy - 1);
   copy[sizeof copy - 1] = 0;
   g_bCancel = g_pCallback(g_pContext, code, copy) == -1;

@@ -18,7 +18,7 @@ TableMgr& EmptyStore(KwDefTable& defs) {
   if (g_pStore != nullptr && g_storeSerial == defs.Serial()) {
     g_pStore->Reset();
   } else {
-    g_pStore = std::make_unique<TableMgr>(defs);
+    g_pStore = std::make_unique<TableMgr>(defs.GroupKeywords());
     g_storeSerial = defs.Serial();
   }
   return *g_pStore;

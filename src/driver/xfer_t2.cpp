@@ -6,27 +6,29 @@
 #include <cstring>
 
 #include "driver/account_table.h"
+#include "driver/client_selection.h"
 #include "driver/client_steps.h"
-#include "driver/fixed_record.h"
 #include "driver/notes_export.h"
 #include "driver/progress.h"
 #include "driver/step_bytes.h"
-#include "driver/transfer_test.h"
 #include "extract/fields.h"
 #include "extract/loader.h"
 #include "platform/platform.h"
+#include "qvrflat/qvrflat.h"
 #include "qvrkw/qvrkw.h"
 #include "qvrxfrt2.h"
+#include "record/fixed_record.h"
 #include "record/kw_def_table.h"
+#include "util/log.h"
 
 namespace {
 
 constexpr unsigned NAME_BUFF_SIZE = 256;   // field 2241, the corporation's name
 constexpr unsigned DATE_BUFF_SIZE = 128;   // field 2385, the year-end date DD-MM-YYYY
-constexpr unsigned REPORT_TEXT_SIZE = 300; // "%d %s" of a transferred client
 constexpr int FIELD_NAME = 2241;
 constexpr int FIELD_YEAR_END = 2385;
 constexpr int WITH_THIRD_ADDRESS = 1;
+constexpr int RESULT_NO_DATABASE = 3;
 
 const char kVersionMismatch[] = "ERROR! Conversion extraction utility version does not match Qvora.";
 
@@ -40,7 +42,7 @@ bool WriteClient(KwDefTable* defs, int year, const char* name, char* text) {
   XferStatements(defs, year, account, memberId, stamp);
   if (!CancelRequested()) ReportProgress(PROGRESS_STEP, "");
   CountMerged();
-  std::snprintf(text, REPORT_TEXT_SIZE, "%d %s", account, name);
+  std::snprintf(text, PROGRESS_TEXT_SIZE, "%d %s", account, name);
   return true;
 }
 
@@ -53,7 +55,7 @@ void TransferOneClient(KwDefTable* defs) {
   GetField(FIELD_NAME, name);
   GetField(FIELD_YEAR_END, date);
   int year = YearOfDate(date);
-  char text[REPORT_TEXT_SIZE] = "";
+  char text[PROGRESS_TEXT_SIZE] = "";
   bool transferred = IsTransferred(name, date, year) && WriteClient(defs, year, name, text);
   if (transferred && CancelRequested()) return;
   DeliverClientNotes(transferred);
@@ -64,12 +66,18 @@ void TransferOneClient(KwDefTable* defs) {
 
 extern "C" int Xfer_T2(int, const char* extractionPath, char* keywordFilePath, const char*,
                        const char*, char, int, int, int, char, long firstAccount) {
+  // Without the host's database object no client could be stored: say so once rather
+  // than load and skip every client of the file.
+  if (g_pCQvDb == nullptr) {
+    LogLine("No client database is open: nothing transferred\n");
+    return RESULT_NO_DATABASE;
+  }
   // A cancel ends the run it was given in; a new run starts again.
   ClearCancel();
   int result = XferLdr(extractionPath);
   if (result != 0) {
     ReleaseLoader();
-    if (result == 4) QvMessageBox(kVersionMismatch, "Transfer");
+    if (result == XFERLDR_VERSION_MISMATCH) QvMessageBox(kVersionMismatch, "Transfer");
     return result;
   }
   SysFileIn* keywordFile = new SysFileIn;

@@ -1,5 +1,4 @@
-// CleanFieldText and the in-place text routines of the field access: blank trimming,
-// comma removal and the percent complement.
+// CleanFieldText, its second cleaning and the percent complement of the field access.
 #include "extract/field_text.h"
 
 #include <cmath>
@@ -7,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "extract/notes.h"
 
 namespace {
 
@@ -129,29 +126,10 @@ bool CleansToEmpty(const char* text, size_t len) {
   return true;
 }
 
-void RemoveCommas(char* text) {
-  // Every comma goes, however long the text: stopping after a fixed count would leave
-  // the unshifted tail behind the copied part and repeat some of its characters.
-  char* out = text;
-  for (const char* in = text; *in != 0; ++in)
-    if (*in != ',') *out++ = *in;
-  *out = 0;
-}
-
-void TrimLeadingBlanks(char* text) {
-  size_t skip = std::strspn(text, " ");
-  if (skip > 0) std::memmove(text, text + skip, std::strlen(text + skip) + 1);
-}
-
-int TrimTrailingBlanks(char* text) {
-  size_t len = std::strlen(text);
-  while (len > 0 && text[len - 1] == ' ') --len;
-  text[len] = 0;
-  return static_cast<int>(len);
-}
-
 char* ComplementPercent(char* text) {
-  double complement = std::trunc(100.0 - std::atof(text) * 100.0);
+  // strtod(text, nullptr) is atof by definition; the old Windows C library's atof does not
+  // read "nan" and "inf" as strtod does.
+  double complement = std::trunc(100.0 - std::strtod(text, nullptr) * 100.0);
   // Out-of-range and not-a-number values cannot be converted to an integer safely.
   long value = 0;
   if (complement >= static_cast<double>(INT32_MAX)) value = INT32_MAX;
@@ -160,78 +138,3 @@ char* ComplementPercent(char* text) {
   std::snprintf(text, FIELD_TEXT_MIN_BUF, "%ld", value);
   return text;
 }
-
-namespace {
-
-// strtol's reading in the C locale, done here because the mapping converts tens of
-// thousands of texts per client: white space, a sign, then digits. Past the 32-bit range
-// the digits no longer matter, as the result is held to it. kSkipCommas reads the text as
-// if its commas were gone, wherever they are, without changing it.
-// A reading past the 32-bit range: held to it, and noted. Kept out of line so that the
-// readings (nearly all within range) stay small enough to be inlined where they are used.
-[[gnu::cold, gnu::noinline]] long HeldToRange(const char* text, int64_t value) {
-  if (value == INT32_MIN) return INT32_MIN;  // the one magnitude past INT32_MAX that fits
-  long kept = value > INT32_MAX ? INT32_MAX : INT32_MIN;
-  NoteClampedNumber(text, kept);
-  return kept;
-}
-
-template <bool kSkipCommas>
-[[gnu::always_inline]] inline long ReadLong(const char* text) {
-  const char* p = text;
-  while ((kSkipCommas && *p == ',') || *p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  int64_t magnitude = 0;
-  constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
-  for (;; ++p) {
-    if (kSkipCommas && *p == ',') continue;
-    if (*p < '0' || *p > '9') break;
-    if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
-  }
-  if (magnitude > INT32_MAX) [[unlikely]]
-    return HeldToRange(text, negative ? -magnitude : magnitude);
-  return static_cast<long>(negative ? -magnitude : magnitude);
-}
-
-}  // namespace
-
-long TextToLong(const char* text) { return ReadLong<false>(text); }
-
-namespace {
-// Exact powers of ten: every one up to 10^22 is a double without rounding.
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr int kExactDigits = 15;  // a number of this many digits is below 2^53
-}  // namespace
-
-double TextToDouble(const char* text) {
-  // The texts read this way are mostly plain decimals such as "0.125": for those, the
-  // digits as a whole number divided by the power of ten of the decimals is the value
-  // strtod gives, since both operands are exact and the one division is rounded
-  // correctly. Anything else (blanks, exponents, more digits, trailing text) is left to
-  // strtod.
-  const char* p = text;
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  uint64_t digits = 0;
-  int count = 0;
-  int decimals = -1;  // digits after the point; -1 before it
-  for (;; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      if (++count > kExactDigits) return std::atof(text);
-      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-      if (decimals >= 0) ++decimals;
-    } else if (*p == '.' && decimals < 0) {
-      decimals = 0;
-    } else {
-      break;
-    }
-  }
-  if (*p != '\0' || count == 0) return std::atof(text);
-  double value = static_cast<double>(digits);
-  if (decimals > 0) value /= kPowersOfTen[decimals];
-  return negative ? -value : value;
-}
-
-long TextToLongWithoutCommas(const char* text) { return ReadLong<true>(text); }

@@ -1,13 +1,12 @@
-// The normalisation every field text gets when it is read, and the small in-place text
-// routines shared by the field access, the converters and the mapping.
+// The normalisation every field text gets when it is read, with the sizes of field texts
+// and the readings of numbers its callers use beside it (from util).
 #ifndef EXTRACT_FIELD_TEXT_H
 #define EXTRACT_FIELD_TEXT_H
 
 #include <cstddef>
 
-constexpr unsigned FIELD_TEXT_MAX = 80;                  // characters of a field text
-constexpr unsigned FIELD_TEXT_MIN_BUF = FIELD_TEXT_MAX + 1;  // smallest buffer of a field text
-constexpr unsigned FIELD_BUF_SIZE = 256;                 // the usual caller buffer of a field
+#include "util/field_size.h"
+#include "util/number_text.h"
 
 // Normalises a field text in place: trims blanks; empties the placeholders the source
 // products write for "no value" (".", "/  /", "###-###-###", NIL, _, 0, DD-MM-...,
@@ -23,30 +22,13 @@ size_t CleanFieldTextOfLength(char* text, size_t len);
 // outer blanks, no brackets it would turn and no thousands commas left: only dropping
 // commas can have left a placeholder ("0,,,," became "0"), which this empties.
 size_t RecleanFieldText(char* text, size_t len);
-
 // True when CleanFieldText would leave nothing of the text of len characters (text[len]
 // is its end): only blanks, a placeholder, or commas alone. The text is not changed.
 bool CleansToEmpty(const char* text, size_t len);
-
-// Deletes every comma in place.
-void RemoveCommas(char* text);
-// Deletes leading blanks (spaces only) in place.
-void TrimLeadingBlanks(char* text);
-// Deletes trailing blanks (spaces only) in place; returns the new length.
-int TrimTrailingBlanks(char* text);
 
 // Replaces a fraction by its complement in percent: the decimal integer of
 // 100 - value * 100 (value read as atof, truncated toward zero), so 0.25 gives 75 and
 // 1 gives 0. text is a field buffer (at least FIELD_TEXT_MIN_BUF bytes). Returns text.
 char* ComplementPercent(char* text);
-
-// atol semantics (leading white space, optional sign, leading digits; 0 without
-// digits), held to the signed 32-bit range that amounts have.
-long TextToLong(const char* text);
-// std::atof's value of text: the same double, bit for bit, for every text.
-double TextToDouble(const char* text);
-// TextToLong of the text with every comma removed (RemoveCommas, then TextToLong), read
-// in one pass and without changing the text: the commas are passed over wherever they are.
-long TextToLongWithoutCommas(const char* text);
 
 #endif  // EXTRACT_FIELD_TEXT_H

@@ -210,7 +210,7 @@ int SelectConverter(const char* typeText) {
   for (const ConverterKind& kind : kConverterKinds) {
     if (strncasecmp(typeText, kind.type, 3) != 0) continue;
     g_pConverter = kind.create();
-    if (g_pConverter == nullptr) FatalExit(1, "malloc failure in XferLdr\n");
+    if (g_pConverter == nullptr) FatalExit(kFatalExitStatus, "malloc failure in XferLdr\n");
     g_conversionType = kind.code;
     return kind.code;
   }
@@ -219,7 +219,7 @@ int SelectConverter(const char* typeText) {
 
 int XferLdr(const char* path) {
   g_pFile = std::fopen(path, "rb");
-  if (g_pFile == nullptr) FatalExit(1, "Couldn't open file %s\n", path);
+  if (g_pFile == nullptr) FatalExit(kFatalExitStatus, "Couldn't open file %s\n", path);
   g_clientOrdinal = 0;
   g_nextFileLine = 2;
 
@@ -227,13 +227,13 @@ int XferLdr(const char* path) {
   char header[HEADER_MAX + 1];
   if (ReadLine(header, HEADER_MAX, g_pFile) == nullptr) header[0] = 0;
   header[HEADER_MAX] = 0;
-  if (!IsMarkerLine(header)) FatalExit(1, "No header at top of input file to indicate conversion type\n");
-  if (SelectConverter(header + 2) == 0) FatalExit(1, "Unknown conversion type >%s<\n", header + 2);
+  if (!IsMarkerLine(header)) FatalExit(kFatalExitStatus, "No header at top of input file to indicate conversion type\n");
+  if (SelectConverter(header + 2) == 0) FatalExit(kFatalExitStatus, "Unknown conversion type >%s<\n", header + 2);
 
   const char* tag = g_pConverter->Version();
   if (tag[0] != 0) {
     const char* v = std::strchr(header + 2, 'V');
-    if (v == nullptr || strcasecmp(v, tag) != 0) return 4;
+    if (v == nullptr || strcasecmp(v, tag) != 0) return XFERLDR_VERSION_MISMATCH;
   }
 
   g_pSource = new (std::nothrow) BufferedSource(g_pFile);
@@ -243,14 +243,14 @@ int XferLdr(const char* path) {
   if (g_pSource == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr || CltLineLen == nullptr ||
       !AllocScratchRing() ||
       !PrepareTextBits(*g_pConverter))
-    FatalExit(1, "malloc failure in XferLdr\n");
+    FatalExit(kFatalExitStatus, "malloc failure in XferLdr\n");
   g_highestIdx = CLT_FIELD_IDX_SIZE - 1;
   g_lineCount = 0;
   return 0;
 }
 
 int LoadClient() {
-  if (g_pConverter == nullptr || CltBuff == nullptr) FatalExit(1, "XP Failure in LoadClient\n");
+  if (g_pConverter == nullptr || CltBuff == nullptr) FatalExit(kFatalExitStatus, "XP Failure in LoadClient\n");
   char line[LINE_BUFF_SIZE];
   for (;;) {
     unsigned stale = g_highestIdx;

@@ -18,9 +18,13 @@ constexpr int CONV_TP2 = 1;
 constexpr int CONV_CT2 = 5;
 constexpr int CONV_PF2 = 7;
 
-// Opens the file and creates the converter. Returns 0 when ready, 4 when the version
-// tag does not match (the file stays open until ReleaseLoader). A missing file, a
-// missing or unknown header or a failed allocation ends the process with status 1.
+// XferLdr's result, and Xfer_T2's, when the header's version tag is not the converter's.
+constexpr int XFERLDR_VERSION_MISMATCH = 4;
+
+// Opens the file and creates the converter. Returns 0 when ready,
+// XFERLDR_VERSION_MISMATCH when the version tag does not match (the file stays open until
+// ReleaseLoader). A missing file, a missing or unknown header or a failed allocation ends
+// the process with status 1.
 int XferLdr(const char* path);
 // Loads the next client block; returns its number of data lines, 0 at the end of the file.
 int LoadClient();

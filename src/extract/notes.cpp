@@ -177,6 +177,7 @@ uint64_t* g_pNoteReadBits = nullptr;
 
 void SetNotesOn(bool on) {
   g_bOn = on;
+  SetHeldNumberHook(on ? NoteClampedNumber : nullptr);
   g_pNoteReadBits = on ? g_readBits : nullptr;
   BeginClientNotes();
 }

@@ -29,7 +29,7 @@ void XferProg::InitFieldSequence(const int* fields, unsigned count) {
       m_maxFieldNum = static_cast<unsigned>(fields[j]);
   std::free(m_pFieldSeq);
   m_pFieldSeq = static_cast<int*>(std::calloc(m_maxFieldNum + 1, sizeof(int)));
-  if (m_pFieldSeq == nullptr) FatalExit(1, "malloc failure in InitFieldSequence\n");
+  if (m_pFieldSeq == nullptr) FatalExit(kFatalExitStatus, "malloc failure in InitFieldSequence\n");
   // A field listed twice keeps its later position; non-positive numbers name no field.
   for (unsigned j = 0; j < count; ++j)
     if (fields[j] > 0) m_pFieldSeq[fields[j]] = static_cast<int>(j + 1);

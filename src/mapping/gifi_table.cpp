@@ -6,6 +6,7 @@
 #include "extract/text_bits.h"
 #include "extract/fields.h"
 #include "mapping/gifi.h"
+#include "util/text.h"
 
 namespace {
 

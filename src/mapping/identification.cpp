@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/fixed_record.h"
 #include "extract/fields.h"
 #include "extract/xferprog.h"
 #include "mapping/helpers.h"
 #include "mapping/mapping.h"
 #include "mapping/officers.h"
+#include "record/fixed_record.h"
 #include "record/value_text.h"
 #include "store/table_mgr.h"
 #include "util/address.h"

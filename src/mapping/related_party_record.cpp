@@ -60,7 +60,7 @@ struct RelatedPartyList {
 
 RelatedPartyList* NewRelatedPartyList() {
   auto* list = new (std::nothrow) RelatedPartyList{nullptr, nullptr};
-  if (list == nullptr) FatalExit(1, "Malloc error in XferRelParty\n");
+  if (list == nullptr) FatalExit(kFatalExitStatus, "Malloc error in XferRelParty\n");
   return list;
 }
 
@@ -68,7 +68,7 @@ RelatedParty* AppendRelatedParty(RelatedPartyList* list, const char* name) {
   // No exception may leave the library, so a failed allocation ends the process as the
   // list's own does.
   auto* node = new (std::nothrow) RelatedPartyNode{nullptr, RelatedParty(name)};
-  if (node == nullptr) FatalExit(1, "Malloc error in XferRelParty\n");
+  if (node == nullptr) FatalExit(kFatalExitStatus, "Malloc error in XferRelParty\n");
   if (list->last == nullptr)
     list->first = node;
   else

@@ -8,6 +8,7 @@
 #include "extract/field_text.h"
 #include "mapping/related_party.h"
 #include "store/table_mgr.h"
+#include "util/text.h"
 
 namespace {
 

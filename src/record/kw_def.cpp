@@ -1,20 +1,22 @@
 // The keyword definition entry, field by field through the little-endian helpers.
 #include "record/kw_def.h"
 
+#include <cstddef>
+
 #include "record/kw_def_format.h"
 #include "util/bytes.h"
 
-KwDef DecodeKwDef(const unsigned char* p) {
-  KwDef def;
-  def.keyword = static_cast<int16_t>(GetU16(p + KWDEF_OFF_KEYWORD));
-  def.group = static_cast<int16_t>(GetU16(p + KWDEF_OFF_GROUP));
-  def.subtype = GetU16(p + KWDEF_OFF_SUBTYPE);
-  def.type1 = static_cast<int16_t>(GetU16(p + KWDEF_OFF_TYPE1));
-  def.type2 = static_cast<int16_t>(GetU16(p + KWDEF_OFF_TYPE2));
-  def.attr10 = GetU16(p + KWDEF_OFF_ATTR10);
-  def.storage = p[KWDEF_OFF_STORAGE];
-  def.attr13 = p[KWDEF_OFF_ATTR13];
-  return def;
+bool DecodeKwDef(const unsigned char* p, const unsigned char* end, KwDef* def) {
+  if (p == nullptr || end < p || static_cast<size_t>(end - p) < KWDEF_ENTRY_SIZE) return false;
+  def->keyword = static_cast<int16_t>(GetU16(p + KWDEF_OFF_KEYWORD));
+  def->group = static_cast<int16_t>(GetU16(p + KWDEF_OFF_GROUP));
+  def->subtype = GetU16(p + KWDEF_OFF_SUBTYPE);
+  def->type1 = static_cast<int16_t>(GetU16(p + KWDEF_OFF_TYPE1));
+  def->type2 = static_cast<int16_t>(GetU16(p + KWDEF_OFF_TYPE2));
+  def->attr10 = GetU16(p + KWDEF_OFF_ATTR10);
+  def->storage = p[KWDEF_OFF_STORAGE];
+  def->attr13 = p[KWDEF_OFF_ATTR13];
+  return true;
 }
 
 void EncodeKwDef(const KwDef& def, unsigned char* p) {

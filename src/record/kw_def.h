@@ -6,6 +6,7 @@
 #include <cstdint>
 
 constexpr int KWDEF_STORAGE_NOT_WRITTEN = 2;  // storage class: keyword never serialized
+constexpr int KWDEF_TYPE_CODE = 2;            // value type of a code (ValueKind::kCode)
 constexpr uint16_t KWDEF_ATTR10_NOT_FOUND = 1;  // attr10 of the definition of a missing keyword
 
 struct KwDef {
@@ -22,8 +23,10 @@ struct KwDef {
 // A group keyword heads a group or belongs to none; the store keeps instances of it.
 inline bool IsGroupKw(const KwDef& def) { return def.group == 0 || def.group == def.keyword; }
 
-// p holds KWDEF_ENTRY_SIZE bytes.
-KwDef DecodeKwDef(const unsigned char* p);
+// Reads the entry from the bytes [p, end); false, def untouched, when fewer than
+// KWDEF_ENTRY_SIZE bytes are given.
+bool DecodeKwDef(const unsigned char* p, const unsigned char* end, KwDef* def);
+// Writes the entry's KWDEF_ENTRY_SIZE bytes to p.
 void EncodeKwDef(const KwDef& def, unsigned char* p);
 
 #endif  // RECORD_KW_DEF_H

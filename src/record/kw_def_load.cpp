@@ -34,8 +34,12 @@ KwDefTable::KwDefTable(SysFileIn& file)
   if (file.Read(raw, static_cast<unsigned>(bytes))) {
     m_pEntries = new (std::nothrow) KwDef[count];
     if (m_pEntries != nullptr) {
-      for (unsigned i = 0; i < count; i++) m_pEntries[i] = DecodeKwDef(raw + i * KWDEF_ENTRY_SIZE);
-      m_nCount = static_cast<uint16_t>(count);
+      const unsigned char* end = raw + bytes;
+      unsigned decoded = 0;
+      while (decoded < count &&
+             DecodeKwDef(raw + decoded * KWDEF_ENTRY_SIZE, end, &m_pEntries[decoded]))
+        decoded++;
+      m_nCount = static_cast<uint16_t>(decoded);
       BuildIndex();
       ListGroupKeywords();
     }

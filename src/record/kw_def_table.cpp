@@ -45,6 +45,12 @@ void KwDefTable::ListGroupKeywords() {
     if (IsGroupKw(m_pEntries[i])) m_pGroupKws[m_nGroupKws++] = m_pEntries[i].keyword;
 }
 
+GroupKeywordList KwDefTable::GroupKeywords() {
+  if (m_pGroupKws == nullptr) ListGroupKeywords();
+  if (m_pGroupKws == nullptr) return GroupKeywordList{nullptr, static_cast<unsigned>(CountGroupKw())};
+  return GroupKeywordList{m_pGroupKws, m_nGroupKws};
+}
+
 bool KwDefTable::LookupKwDef(int keyword, KwDef* out) const {
   int index = -1;
   if (m_pIndex != nullptr && keyword >= 0 && keyword < KEYWORD_INDEX_SIZE) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "record/kw_def.h"
+#include "store/group_keywords.h"
 
 class SysFileIn;
 
@@ -37,12 +38,9 @@ class KwDefTable {
   bool NextGroupKw(int* keyword);
   int CountGroupKw() const;
   // The group keywords in table order, listed once when the table is read, since every
-  // store of the transfer starts from them: *count of them, or null (count 0) when there
-  // are none or the list could not be made, and the walk above answers.
-  const int* GroupKeywords(unsigned* count) const {
-    *count = m_nGroupKws;
-    return m_pGroupKws;
-  }
+  // store of the transfer is made from them. A list that could not be made then is tried
+  // again; when it still cannot be, its keywords are null and its count CountGroupKw.
+  GroupKeywordList GroupKeywords();
 
   // Tells this table from every other one of the process, one made later at the same
   // address included: what is built from a table may be kept while the serial is the same.

@@ -172,7 +172,7 @@ bool Writer::UsableDef(int key, GroupBuf& g, KwDef* def) {
   if (!g.groupSet) {
     g.groupSet = true;
     g.group = def->group;
-    if (def->type1 == 2) g.codeFlag = true;
+    if (def->type1 == KWDEF_TYPE_CODE) g.codeFlag = true;
     return true;
   }
   if (def->group != g.group) {

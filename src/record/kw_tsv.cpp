@@ -147,6 +147,11 @@ bool DecodeKeywordSection(const std::string& bytes, std::vector<KwDef>* defs, st
     *error = "section 1 holds fewer than its " + std::to_string(count) + " entries";
     return false;
   }
-  for (unsigned i = 0; i < count; ++i) defs->push_back(DecodeKwDef(p + KWDEF_COUNT_SIZE + i * KWDEF_ENTRY_SIZE));
+  const unsigned char* end = p + bytes.size();
+  KwDef def;
+  for (unsigned i = 0; i < count; ++i) {
+    if (!DecodeKwDef(p + KWDEF_COUNT_SIZE + i * KWDEF_ENTRY_SIZE, end, &def)) return false;
+    defs->push_back(def);
+  }
   return true;
 }

@@ -16,6 +16,7 @@ constexpr ValueKind kKindOfType[] = {
     ValueKind::kAmount, ValueKind::kFloat,  ValueKind::kFloat, ValueKind::kNumber,
     ValueKind::kText,   ValueKind::kText,   ValueKind::kText, ValueKind::kText,
     ValueKind::kNone,   ValueKind::kNone,   ValueKind::kNumber};
+static_assert(kKindOfType[KWDEF_TYPE_CODE] == ValueKind::kCode, "the one type of codes");
 
 // Value subtypes whose code values are plain numbers, written as digits.
 constexpr unsigned kPlainNumberSubtypes[] = {163, 164, 192, 193, 236, 241};
@@ -169,25 +170,41 @@ void FloatText(int bits, char* out, unsigned size) {
   std::snprintf(out, size, "%.*f", decimals, static_cast<double>(value));
 }
 
+namespace {
+
+// The cell's text, held in value 2 whichever value its type belongs to.
+unsigned CellText(const TableMgr& store, int value2, char* out, unsigned size) {
+  return CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out, size);
+}
+
+// CodeText with its length.
+unsigned CodeTextOf(const TableMgr& store, int value, char* out, unsigned size) {
+  CodeText(store, value, out, size);
+  return LengthOf(out);
+}
+
+// A code value: its digits for the plain-number subtypes (only code values ask), else its
+// code text. Inlined into both switches: most code values are plain numbers.
+[[gnu::always_inline]] inline unsigned CodeValueText(const TableMgr& store, const KwDef& def,
+                                                    int value, char* out, unsigned size) {
+  return IsPlainNumber(def.subtype) ? Digits(value, out, size) : CodeTextOf(store, value, out, size);
+}
+
+}  // namespace
+
 void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value2,
                   CellTexts* out) {
   out->text1[0] = '\0';
   out->text2[0] = '\0';
   out->len1 = 0;
   out->len2 = 0;
-  // Only code values ask whether the subtype writes them as plain numbers.
   ValueKind kind1 = KindOf(def.type1);
   switch (kind1) {
-    case ValueKind::kText:  // the cell's text is always held in value 2
-      out->len1 = CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text1, sizeof out->text1);
+    case ValueKind::kText:
+      out->len1 = CellText(store, value2, out->text1, sizeof out->text1);
       break;
     case ValueKind::kCode:
-      if (IsPlainNumber(def.subtype)) {
-        out->len1 = Digits(value1, out->text1, sizeof out->text1);
-      } else {
-        CodeText(store, value1, out->text1, sizeof out->text1);
-        out->len1 = LengthOf(out->text1);
-      }
+      out->len1 = CodeValueText(store, def, value1, out->text1, sizeof out->text1);
       break;
     case ValueKind::kAmount:
       out->len1 = DecimalText(value1, out->text1, sizeof out->text1, "^");
@@ -204,19 +221,13 @@ void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value
   }
   switch (KindOf(def.type2)) {
     case ValueKind::kText:
-      out->len2 = CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out->text2, sizeof out->text2);
+      out->len2 = CellText(store, value2, out->text2, sizeof out->text2);
       break;
     case ValueKind::kCode:
-      // With the text in value 2, the code is in value 1.
-      if (kind1 == ValueKind::kText) {
-        CodeText(store, value1, out->text2, sizeof out->text2);
-        out->len2 = LengthOf(out->text2);
-      } else if (IsPlainNumber(def.subtype)) {
-        out->len2 = Digits(value2, out->text2, sizeof out->text2);
-      } else {
-        CodeText(store, value2, out->text2, sizeof out->text2);
-        out->len2 = LengthOf(out->text2);
-      }
+      // With the text in value 2, the code is in value 1, and always a code text.
+      out->len2 = kind1 == ValueKind::kText
+                      ? CodeTextOf(store, value1, out->text2, sizeof out->text2)
+                      : CodeValueText(store, def, value2, out->text2, sizeof out->text2);
       break;
     case ValueKind::kNumber:
       out->len2 = Digits(value2, out->text2, sizeof out->text2);

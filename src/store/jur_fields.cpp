@@ -21,7 +21,7 @@ constexpr int KW_JUR_KEPT = 21810;  // keeps only flagged non-zero variants, as 
 template <typename T>
 T* AllocArray(unsigned count, const char* message) {
   T* p = static_cast<T*>(std::calloc(count > 0 ? count : 1, sizeof(T)));
-  if (p == nullptr) FatalExit(1, "%s", message);
+  if (p == nullptr) FatalExit(kFatalExitStatus, "%s", message);
   return p;
 }
 

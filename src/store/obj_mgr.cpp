@@ -8,12 +8,6 @@
 
 #include "util/log.h"
 
-namespace {
-// Pool failures are fatal for the whole run. Status 1, not 0: a run that ends for lack
-// of memory must not look like a success to whatever started the host.
-constexpr int kPoolFatalStatus = 1;
-}  // namespace
-
 ObjMgr::ObjMgr(const char* name, int objSize, int perPage, int maxObjs)
     : ObjMgr("ObjMgr", false, name, objSize, perPage, maxObjs) {}
 
@@ -37,7 +31,7 @@ ObjMgr::ObjMgr(const char* className, bool clearFirst, const char* name, int obj
   m_ppPages = static_cast<unsigned char**>(
       std::malloc(static_cast<size_t>(m_nMaxPages) * sizeof(unsigned char*)));
   if (m_ppPages == nullptr)
-    FatalExit(kPoolFatalStatus, "Malloc error in %s::GetNewObj %s Pagenumber=0\n", m_pszClass,
+    FatalExit(kFatalExitStatus, "Malloc error in %s::GetNewObj %s Pagenumber=0\n", m_pszClass,
               m_pszName);
   m_ppPages[0] = NewPage(0);
   m_nPagesMade = 1;
@@ -53,7 +47,7 @@ unsigned char* ObjMgr::NewPage(int index) {
   size_t bytes = static_cast<size_t>(m_nPerPage) * static_cast<size_t>(m_nObjSize);
   auto* page = static_cast<unsigned char*>(std::malloc(bytes));
   if (page == nullptr)
-    FatalExit(kPoolFatalStatus, "Malloc error in %s::GetNewObj %s Pagenumber=%d\n", m_pszClass,
+    FatalExit(kFatalExitStatus, "Malloc error in %s::GetNewObj %s Pagenumber=%d\n", m_pszClass,
               m_pszName, index);
   return page;
 }
@@ -69,7 +63,7 @@ void ObjMgr::UsePage(int index) {
 void ObjMgr::StartNextPage() {
   int next = m_nCurPage + 1;
   if (next >= m_nMaxPages)
-    FatalExit(kPoolFatalStatus, "Max pages of %d exceeded in %s object\n", m_nMaxPages, m_pszName);
+    FatalExit(kFatalExitStatus, "Max pages of %d exceeded in %s object\n", m_nMaxPages, m_pszName);
   if (next == m_nPagesMade) {
     m_ppPages[next] = NewPage(next);
     m_nPagesMade = next + 1;

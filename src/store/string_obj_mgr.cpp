@@ -11,7 +11,12 @@
 namespace {
 const char kSharedEmpty[] = "";
 constexpr size_t kLinkSize = sizeof(char*);  // a page's first bytes: the previous page
+
+void* SystemAlloc(size_t bytes) { return std::malloc(bytes); }
+TextPageAllocFn g_pTextPageAlloc = SystemAlloc;  // see SetTextPageAlloc
 }  // namespace
+
+void SetTextPageAlloc(TextPageAllocFn alloc) { g_pTextPageAlloc = alloc != nullptr ? alloc : SystemAlloc; }
 
 StringObjMgr::StringObjMgr(int perPage, int maxObjs)
     : ObjMgr("Strings", sizeof(char*), perPage, maxObjs),
@@ -49,7 +54,7 @@ char* StringObjMgr::CopySpace(size_t bytes) {
   }
   size_t pageSize = ownPage ? kLinkSize + bytes : STRING_PAGE_SIZE;
   if (ownPage && pageSize < bytes) return nullptr;  // no such block on this machine
-  auto* page = static_cast<char*>(std::malloc(pageSize));
+  auto* page = static_cast<char*>(g_pTextPageAlloc(pageSize));
   if (page == nullptr) return nullptr;
   std::memcpy(page, &m_pTextPages, kLinkSize);
   m_pTextPages = page;
@@ -66,8 +71,7 @@ const char* StringObjMgr::GetNewString(const char* text) {
   const char* copy = m_pszEmpty;
   if (len > 0) {
     char* space = CopySpace(len + 1);
-    // Status 1, as every pool failure: running out of memory is no success.
-    if (space == nullptr) FatalExit(1, "Malloc error in StringObjMgr::GetNewString\n");
+    if (space == nullptr) FatalExit(kFatalExitStatus, "Malloc error in StringObjMgr::GetNewString\n");
     std::memcpy(space, text, len + 1);
     copy = space;
   }

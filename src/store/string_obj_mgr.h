@@ -13,6 +13,12 @@
 constexpr unsigned STRING_PAGE_SIZE = 4096;
 constexpr unsigned STRING_OWN_PAGE_FROM = 1024;  // copies of this many bytes get their own page
 
+// How text pages are allocated: std::malloc, unless a test puts a function of its own in
+// its place to make an allocation fail on purpose; null puts std::malloc back. Pages are
+// freed with std::free.
+using TextPageAllocFn = void* (*)(size_t bytes);
+void SetTextPageAlloc(TextPageAllocFn alloc);
+
 class StringObjMgr : public ObjMgr {
  public:
   // The pool is named "Strings".

@@ -1,21 +1,15 @@
-// TableMgr: construction from the keyword definitions, the keyword table search, the
+// TableMgr: construction from the definitions' group keywords, the keyword table search, the
 // instance lists of the groups and the walk over them.
 #include "store/table_mgr.h"
 
 #include <cstdlib>
 #include <new>
 
-#include "record/kw_def_table.h"
 #include "store/far_obj_mgr.h"
 #include "store/string_obj_mgr.h"
 #include "util/log.h"
 
-namespace {
-// Store failures are fatal for the whole run; status 1 so that it never reads as success.
-constexpr int kStoreFatalStatus = 1;
-}  // namespace
-
-TableMgr::TableMgr(KwDefTable& defs)
+TableMgr::TableMgr(const GroupKeywordList& groups)
     : m_pColumns(nullptr),
       m_pCells(nullptr),
       m_pJCells(nullptr),
@@ -26,30 +20,20 @@ TableMgr::TableMgr(KwDefTable& defs)
       m_pKeywords(nullptr),
       m_nKeywords(0),
       m_nWalk(-1) {
-  // The table's own list of its group keywords when it has one (made once per transfer),
-  // else the walk over every definition.
-  unsigned listed = 0;
-  const int* groups = defs.GroupKeywords(&listed);
-  int capacity = groups != nullptr ? static_cast<int>(listed) : defs.CountGroupKw();
-  m_pKeywords = new (std::nothrow) KeyWordEntry[capacity > 0 ? capacity : 1];
+  // Without the list the table cannot be filled: that is the table's own failure.
+  if (groups.keywords != nullptr || groups.count == 0)
+    m_pKeywords = new (std::nothrow) KeyWordEntry[groups.count > 0 ? groups.count : 1];
   if (m_pKeywords == nullptr)
-    FatalExit(kStoreFatalStatus, "Error in allocing KeyWord table in TableMgr::TableMgr\n");
-  if (groups != nullptr) {
-    for (unsigned i = 0; i < listed; ++i) m_pKeywords[i] = KeyWordEntry{groups[i], nullptr};
-    m_nKeywords = capacity;
-  } else {
-    int keyword;
-    for (bool more = defs.FirstGroupKw(&keyword); more && m_nKeywords < capacity;
-         more = defs.NextGroupKw(&keyword))
-      m_pKeywords[m_nKeywords++] = KeyWordEntry{keyword, nullptr};
-  }
+    FatalExit(kFatalExitStatus, "Error in allocing KeyWord table in TableMgr::TableMgr\n");
+  for (unsigned i = 0; i < groups.count; ++i) m_pKeywords[i] = KeyWordEntry{groups.keywords[i], nullptr};
+  m_nKeywords = static_cast<int>(groups.count);
 
   m_pColumns = new (std::nothrow) FarObjMgr("Columns", sizeof(Column), COLUMNS_PER_PAGE, MAX_COLUMNS);
   m_pCells = new (std::nothrow) FarObjMgr("Cells", sizeof(Cell), CELLS_PER_PAGE, MAX_CELLS);
   m_pJCells = new (std::nothrow) FarObjMgr("JCells", sizeof(JCell), JCELLS_PER_PAGE, MAX_JCELLS);
   m_pStrings = new (std::nothrow) StringObjMgr(STRINGS_PER_PAGE, MAX_STRINGS);
   if (!m_pColumns || !m_pCells || !m_pJCells || !m_pStrings)
-    FatalExit(kStoreFatalStatus, "Error in allocing ObjMgr objects in TableMgr::TableMgr\n");
+    FatalExit(kFatalExitStatus, "Error in allocing ObjMgr objects in TableMgr::TableMgr\n");
 }
 
 TableMgr::~TableMgr() {

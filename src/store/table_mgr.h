@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "store/column.h"
+#include "store/group_keywords.h"
 
 class FarObjMgr;
-class KwDefTable;
 class StringObjMgr;
 
 // Pool sizes and limits: hard limits of one client's data.
@@ -31,8 +31,9 @@ struct KeyWordEntry {
 class TableMgr {
  public:
   // Builds the keyword table from the definitions' group keywords (ascending) and makes
-  // the pools. A failed allocation writes its message and ends the process (status 1).
-  explicit TableMgr(KwDefTable& defs);
+  // the pools. A failed allocation, or a list that could not be made, writes its message
+  // and ends the process (kFatalExitStatus).
+  explicit TableMgr(const GroupKeywordList& groups);
   ~TableMgr();
   TableMgr(const TableMgr&) = delete;
   TableMgr& operator=(const TableMgr&) = delete;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "extract/field_text.h"
+#include "util/number_text.h"
 #include "util/text.h"
 
 namespace {

@@ -6,8 +6,14 @@
 // Writes one log line (the format carries its own line end).
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Writes the log line, flushes the log and ends the process with exit status `status`.
-// Every fatal condition goes through here, so there is one place to break on.
+// The exit status of every fatal condition of the library. The store and its pools end
+// with it too, not with 0: a run that ends for lack of memory must not look like a
+// success to whatever started the host.
+constexpr int kFatalExitStatus = 1;
+
+// Writes the log line, flushes the log and ends the process with exit status `status`
+// (kFatalExitStatus). Every fatal condition goes through here, so there is one place to
+// break on.
 [[noreturn]] void FatalExit(int status, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 

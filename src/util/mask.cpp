@@ -1,6 +1,5 @@
 // Formatting of identification numbers through a mask ("9-AAAA-9999-9"): MaskCharMatch
 // and ApplyMask.
-#include "extract/field_text.h"
 #include "util/text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "extract/field_text.h"
+#include "util/field_size.h"
 
 int RemoveSpaces(char* text) {
   int out = 0;
@@ -68,4 +68,25 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
     if (UpperAscii(*text) != UpperAscii(*prefix)) return false;
   }
   return true;
+}
+
+void RemoveCommas(char* text) {
+  // Every comma goes, however long the text: stopping after a fixed count would leave
+  // the unshifted tail behind the copied part and repeat some of its characters.
+  char* out = text;
+  for (const char* in = text; *in != 0; ++in)
+    if (*in != ',') *out++ = *in;
+  *out = 0;
+}
+
+void TrimLeadingBlanks(char* text) {
+  size_t skip = std::strspn(text, " ");
+  if (skip > 0) std::memmove(text, text + skip, std::strlen(text + skip) + 1);
+}
+
+int TrimTrailingBlanks(char* text) {
+  size_t len = std::strlen(text);
+  while (len > 0 && text[len - 1] == ' ') --len;
+  text[len] = 0;
+  return static_cast<int>(len);
 }

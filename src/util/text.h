@@ -13,6 +13,13 @@ int RemoveSpaces(char* text);
 // character, -1 when nothing remains.
 int TrimTrailing(char* text);
 
+// Deletes every comma in place.
+void RemoveCommas(char* text);
+// Deletes leading blanks (spaces only) in place.
+void TrimLeadingBlanks(char* text);
+// Deletes trailing blanks (spaces only) in place; returns the new length.
+int TrimTrailingBlanks(char* text);
+
 // Makes the text exactly `width` characters long, filling with blanks or cutting.
 // The buffer must hold width + 1 bytes: width is the bound of the write.
 void PadWithSpaces(char* text, unsigned width);

@@ -2,7 +2,7 @@
 // head-office addresses and to match signing persons with the contact person.
 #include <cstring>
 
-#include "extract/field_text.h"
+#include "util/field_size.h"
 #include "util/text.h"
 
 namespace {

@@ -80,6 +80,30 @@ TEST_F(AccountTable, BadLinesAreSkippedWithTheirLineNumber) {
   EXPECT_EQ(account, 8);
 }
 
+// Numbers are read into 32 bits: a value past that range makes the line unusable on
+// every platform (a 64-bit long would read it whole, a 32-bit one wrap or clamp it),
+// while the range's own limits are kept.
+TEST_F(AccountTable, NumbersBeyond32BitsSkipTheLine) {
+  std::string log = Read(
+      "5000000000 1 big\n"
+      "4294967297 1 wraps\n"  // would wrap to account 1
+      "2147483648 1 over\n"
+      "7 5000000000 stamp\n"
+      "2147483647 -2147483648 limits\n");
+  EXPECT_EQ(log,
+            "Skipped line 1 of CHKPT: it does not hold an account number, a stamp and a key\n"
+            "Skipped line 2 of CHKPT: it does not hold an account number, a stamp and a key\n"
+            "Skipped line 3 of CHKPT: it does not hold an account number, a stamp and a key\n"
+            "Skipped line 4 of CHKPT: it does not hold an account number, a stamp and a key\n"
+            "Read 1 account numbers from old check point file\n");
+  int account, stamp;
+  for (const char* key : {"big", "wraps", "over", "stamp"})
+    EXPECT_FALSE(FindAccount(key, &account, &stamp)) << key;
+  ASSERT_TRUE(FindAccount("limits", &account, &stamp));
+  EXPECT_EQ(account, 2147483647);
+  EXPECT_EQ(stamp, -2147483647 - 1);
+}
+
 TEST_F(AccountTable, FullTableRefusesFurtherEntries) {
   std::string lines;
   for (int i = 1; i <= 2001; ++i) lines += std::to_string(i) + " 1 K" + std::to_string(i) + "\n";

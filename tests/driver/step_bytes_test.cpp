@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/fixed_record.h"
 #include "driver/step_bytes.h"
 #include "extract/loader.h"
 #include "mapping/mapping.h"
+#include "record/fixed_record.h"
 #include "record/kw_def_table.h"
 #include "support/field_file.h"
 #include "support/kw_defs.h"

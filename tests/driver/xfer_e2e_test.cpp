@@ -390,18 +390,21 @@ TEST_F(XferE2E, WithoutFamilyFileManagerOnlyTheClientRow) {
   EXPECT_EQ(QueryRows(Db(), "SELECT 1 FROM member_record"), 0);
 }
 
-TEST_F(XferE2E, WithoutDatabaseNoClientIsTransferred) {
-  m_db.Close();
-  Reports r = Transfer({Client("A Inc", "31-12-2024", "700000001")});
-  EXPECT_EQ(Codes(r), (std::vector<int>{12}));
-}
-
-TEST_F(XferE2E, WithoutClientDatabaseObjectNothingIsWritten) {
+TEST_F(XferE2E, WithoutClientDatabaseObjectNothingIsReadOrWritten) {
+  // The database is open but the host nulled its object for a while (a closed database
+  // is in xfer_t2_test).
+  std::string path = WriteTempFile(
+      "clients.txt", ExtractionByField(TP2, {Client("A Inc", "31-12-2024", "710000001")}));
   CQvDb* qvdb = g_pCQvDb;
   g_pCQvDb = nullptr;
-  Reports r = Transfer({Client("A Inc", "31-12-2024", "710000001")});
+  XferT2_SetCallBack(1, &m_reports, Collect);
+  StdoutCapture log;
+  char kw[] = "/nonexistent/keywords.kw";
+  EXPECT_EQ(Xfer_T2(0, path.c_str(), kw, "", "", 0, 0, 0, 0, 0, 1), 3);
+  EXPECT_EQ(log.End(), "No client database is open: nothing transferred\n");
+  XferT2_SetCallBack(1, nullptr, nullptr);
   g_pCQvDb = qvdb;
-  EXPECT_EQ(Codes(r), (std::vector<int>{12}));
+  EXPECT_TRUE(m_reports.all.empty());
   EXPECT_EQ(QueryRows(Db(), "SELECT 1 FROM family_file"), 0);
   EXPECT_EQ(QueryRows(Db(), "SELECT 1 FROM client"), 0);
 }

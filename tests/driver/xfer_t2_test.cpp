@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/transfer_test.h"
+#include "driver/client_selection.h"
 #include "platform/platform.h"
 #include "qvrxfrt2.h"
 #include "support/extraction_file.h"
@@ -79,14 +79,20 @@ TEST_F(XferT2, EveryClientIsReported) {
   EXPECT_EQ(Clients(), 1);
 }
 
-TEST_F(XferT2, WithoutDatabaseEveryClientIsTwelve) {
+TEST_F(XferT2, WithoutDatabaseOneLineAndNothingRead) {
   m_db.Close();
-  std::string path = WriteTempFile(
+  std::string two = WriteTempFile(
       "two.txt", ExtractionByField(1, {Client("A Inc", "31-12-2024"), Client("B Ltd", "31-12-1999")}));
-  int merged = XferT2_GetNumberMerged();
-  EXPECT_EQ(Run(path), 0);
-  EXPECT_EQ(Codes(), (std::vector<int>{12, 12}));
-  EXPECT_EQ(XferT2_GetNumberMerged(), merged);
+  // Not even opened: a missing file does not end the process either.
+  for (const std::string& path : {two, TestTempDir() + "/missing.txt"}) {
+    int merged = XferT2_GetNumberMerged();
+    StdoutCapture log;
+    char kw[] = "/nonexistent.kw";
+    EXPECT_EQ(Xfer_T2(0, path.c_str(), kw, "", "", 0, 0, 0, 0, 0, 1), 3) << path;
+    EXPECT_EQ(log.End(), "No client database is open: nothing transferred\n") << path;
+    EXPECT_TRUE(m_rec.reports.empty()) << path;
+    EXPECT_EQ(XferT2_GetNumberMerged(), merged) << path;
+  }
 }
 
 TEST_F(XferT2, RunWithoutCallbackGoesToTheEnd) {
@@ -183,6 +189,7 @@ TEST(XferT2Callback, SetCallBackTypes) {
   EXPECT_EQ(XferT2_SetCallBack(2, &rec, RecordingCallback), 0);
   // The second callback is stored only: a run reports nothing through it.
   std::string path = WriteTempFile("one.txt", ExtractionByField(1, {Client("A", "31-12-2024")}));
+  TempHostDb db;
   StdoutCapture quiet;
   char kw[] = "";
   EXPECT_EQ(Xfer_T2(0, path.c_str(), kw, "", "", 0, 0, 0, 0, 0, 1), 0);

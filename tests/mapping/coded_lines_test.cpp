@@ -73,7 +73,7 @@ TEST_F(CodedLinesTest, QuebecAndAlbertaFieldsGoToTheirJurisdictions) {
   };
   for (const Case& c : cases) {
     ReleaseLoader();
-    TableMgr store(*m_defs->defs);
+    TableMgr store(m_defs->defs->GroupKeywords());
     Load(CONV_TP2,
          {{F_CODE, "3"}, {F_FEDERAL, c.federal}, {F_FEDERAL + 1, "30"}, {F_FEDERAL + 2, "80"}},
          c.flags);

@@ -192,7 +192,7 @@ TEST_F(DispatcherTest, StoreWithoutKeywordsGetsNothingAndNothingFails) {
   fields[2385] = "31-12-2023";
   Load(CONV_TP2, fields, {2, 9, 12});
   KwDefs noDefs(std::vector<KwDef>{});
-  TableMgr empty(noDefs.Table());
+  TableMgr empty(noDefs.Table().GroupKeywords());
   EXPECT_EQ(MapReturn(&empty), 2024);
   EXPECT_EQ(empty.FirstColumn(), nullptr);
 }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/fixed_record.h"
 #include "extract/loader.h"
 #include "mapping/mapping.h"
+#include "record/fixed_record.h"
 #include "store/table_mgr.h"
 #include "support/field_file.h"
 #include "support/kw_defs.h"
@@ -61,7 +61,7 @@ class IdentificationTest : public testing::Test {
     ReleaseLoader();
     ASSERT_EQ(OpenByField(type, {fields}), 0);
     ASSERT_GT(LoadClient(), 0);
-    m_store = std::make_unique<TableMgr>(*m_defs->defs);
+    m_store = std::make_unique<TableMgr>(m_defs->defs->GroupKeywords());
     EXPECT_TRUE(MapIdentification(m_store.get(), withThirdAddress));
   }
 

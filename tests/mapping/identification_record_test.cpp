@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/fixed_record.h"
 #include "qvrflat/fam_store.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrkw/kwfile_writer.h"
 #include "qvrxfrt2.h"
+#include "record/fixed_record.h"
 #include "record/kw_tsv.h"
 #include "support/extraction_file.h"
 #include "support/field_file.h"

@@ -548,7 +548,7 @@ TEST_F(IdentificationTest, WithoutDefinitionsOnlyTheFixedRecordIsFilled) {
             0);
   ASSERT_GT(LoadClient(), 0);
   auto empty = MakeTestDefs("");
-  TableMgr store(*empty->defs);
+  TableMgr store(empty->defs->GroupKeywords());
   EXPECT_TRUE(MapIdentification(&store, 1));
   EXPECT_EQ(store.FirstColumn(), nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(m_fixed + fixed_rec::NAME), 8), "ACME LTD");

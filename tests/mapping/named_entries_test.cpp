@@ -30,7 +30,7 @@ TEST_F(NamedEntriesTest, OrdinalsFollowThePositionInTheSourceList) {
 TEST_F(NamedEntriesTest, WithoutRatesTheSecondRateOfZeroIsWritten) {
   for (int type : {CONV_TP2, CONV_CT2}) {
     ReleaseLoader();
-    TableMgr store(*m_defs->defs);
+    TableMgr store(m_defs->defs->GroupKeywords());
     Load(type, {{F_NAME + 1, "Beta"}, {F_TEXT + 1, "ID-7"}});
     Map20890(&store);
     Column* row = store.BSearch(20890);

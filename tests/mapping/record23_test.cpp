@@ -69,7 +69,7 @@ TEST_F(Record23Test, RichClientMatchesTheHandWrittenRecord) {
   ASSERT_TRUE(record.Serialize());
   std::string actual(reinterpret_cast<const char*>(record.m_pData), record.m_nLen);
   std::string expected =
-      ExpectedRecord(std::string(QV_SOURCE_DIR) + "/tests/mapping/data/rich_client_record23.txt");
+      ExpectedRecord(std::string(QV_SOURCE_DIR) + "/tests/mapping/data/field_map_client_record23.txt");
   EXPECT_EQ(Items(actual), Items(expected));
   EXPECT_TRUE(actual == expected) << "the bytes differ";
 }

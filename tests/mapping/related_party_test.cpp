@@ -136,7 +136,7 @@ TEST_F(RelatedPartyTest, RelationshipCodesGiveKindAndNumber) {
   };
   for (const Case& c : cases) {
     ReleaseLoader();
-    TableMgr store(*m_defs->defs);
+    TableMgr store(m_defs->defs->GroupKeywords());
     Load(CONV_TP2, {{1830, "Corp"}, {1875, c.code}});
     XferRelParty(&store);
     std::vector<int> numbers;

@@ -47,7 +47,7 @@ TEST_F(ReturnInfoTest, SecondDateMakesInstance3WhenDayOrMonthDiffer) {
   };
   for (const Case& c : cases) {
     ReleaseLoader();
-    TableMgr store(*m_defs->defs);
+    TableMgr store(m_defs->defs->GroupKeywords());
     Load(CONV_TP2, {{F_YEAR_END, c.yearEnd}, {F_SECOND_DATE, c.second}});
     Map21805(&store);
     Column* first = store.BSearch(21805);
@@ -83,7 +83,7 @@ TEST_F(ReturnInfoTest, Amount21817IsTheSmallestPositiveOnlyWhen1474CountsForQueb
   };
   for (const Case& c : cases) {
     ReleaseLoader();
-    TableMgr store(*m_defs->defs);
+    TableMgr store(m_defs->defs->GroupKeywords());
     Load(CONV_TP2, {{1474, c.f1474}, {1908, c.f1908}, {1907, c.f1907}},
          c.quebec ? std::initializer_list<unsigned>{2} : std::initializer_list<unsigned>{});
     Map21805(&store);
@@ -104,7 +104,7 @@ TEST_F(ReturnInfoTest, Field2245AnswersYesOnlyForACapitalXOrA1) {
                         {"2", {"27801 2 \"\""}},   {"", {}}};
   for (const Case& c : cases) {
     ReleaseLoader();
-    TableMgr store(*m_defs->defs);
+    TableMgr store(m_defs->defs->GroupKeywords());
     Load(CONV_PF2, {{2245, c.text}});
     Map21805(&store);
     ASSERT_NE(store.BSearch(21805), nullptr);
@@ -127,7 +127,7 @@ TEST_F(ReturnInfoTest, CorporationType1And2GiveTheirAnswers) {
   };
   for (const Case& c : cases) {
     ReleaseLoader();
-    TableMgr store(*m_defs->defs);
+    TableMgr store(m_defs->defs->GroupKeywords());
     Load(CONV_TP2, {{2242, c.type}, {1898, c.f1898}});
     Map21805(&store);
     Column* row = store.BSearch(21805);
@@ -153,7 +153,7 @@ TEST_F(ReturnInfoTest, Key21810DependsOnTheConversionType) {
   };
   for (const Case& c : cases) {
     ReleaseLoader();
-    TableMgr store(*m_defs->defs);
+    TableMgr store(m_defs->defs->GroupKeywords());
     Load(c.type, {{2382, c.f2382}}, {2, 9, 12});
     Map21805(&store);
     Column* row = store.BSearch(21805);

@@ -25,7 +25,7 @@ class ScheduleTest : public testing::Test {
   // A fresh, empty store (for each case of a table of cases).
   void NewStore() {
     m_store.reset();
-    m_store = std::make_unique<TableMgr>(*m_defs->defs);
+    m_store = std::make_unique<TableMgr>(m_defs->defs->GroupKeywords());
   }
   TableMgr* Store() { return m_store.get(); }
 

@@ -21,7 +21,7 @@ TEST(ScheduleSamples, EveryKeywordWrittenForTheSampleClientsIsDefined) {
     int clients = 0;
     while (LoadClient() > 0) {
       ++clients;
-      TableMgr store(defs);
+      TableMgr store(defs.GroupKeywords());
       StdoutCapture capture;
       MapReturn(&store);
       KwRecord record(store, defs);

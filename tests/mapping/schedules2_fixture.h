@@ -29,7 +29,7 @@ inline const std::set<int>& NumberKeys() {
 
 class Schedules2Test : public testing::Test {
  protected:
-  Schedules2Test() : m_defs(BundledDefs()), m_store(*m_defs->defs) {}
+  Schedules2Test() : m_defs(BundledDefs()), m_store(m_defs->defs->GroupKeywords()) {}
   void TearDown() override { ReleaseLoader(); }
 
   // Loads one client of the format and sets the given jurisdiction flags.

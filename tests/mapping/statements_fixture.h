@@ -63,7 +63,7 @@ class StatementsTest : public testing::Test {
   TableMgr& StoreOver(std::unique_ptr<TestDefs> defs) {
     m_store.reset();
     m_defs = std::move(defs);
-    m_store = std::make_unique<TableMgr>(*m_defs->defs);
+    m_store = std::make_unique<TableMgr>(m_defs->defs->GroupKeywords());
     return *m_store;
   }
 

@@ -24,7 +24,9 @@ const std::string kEntryBytes = "\x70\x4E" "\x70\x4E" "\xA3\x00" "\x02\x00" "\xF
 
 TEST(KwDef, DecodesAndEncodesTheEntryLayout) {
   ASSERT_EQ(kEntryBytes.size(), KWDEF_ENTRY_SIZE);
-  KwDef def = DecodeKwDef(reinterpret_cast<const unsigned char*>(kEntryBytes.data()));
+  const auto* p = reinterpret_cast<const unsigned char*>(kEntryBytes.data());
+  KwDef def{};
+  ASSERT_TRUE(DecodeKwDef(p, p + kEntryBytes.size(), &def));
   EXPECT_EQ(def.keyword, 20080);
   EXPECT_EQ(def.group, 20080);
   EXPECT_EQ(def.subtype, 163);
@@ -34,6 +36,20 @@ TEST(KwDef, DecodesAndEncodesTheEntryLayout) {
   EXPECT_EQ(def.storage, 2);
   EXPECT_EQ(def.attr13, 0x7F);
   EXPECT_EQ(Encoded(def), kEntryBytes);
+}
+
+// A short entry is refused before a byte is read, and the definition is left as it was.
+TEST(KwDef, RefusesAShortEntry) {
+  const auto* p = reinterpret_cast<const unsigned char*>(kEntryBytes.data());
+  for (size_t size : {size_t{0}, size_t{1}, size_t{KWDEF_ENTRY_SIZE - 1}}) {
+    KwDef def{};
+    def.keyword = 7;
+    EXPECT_FALSE(DecodeKwDef(p, p + size, &def)) << size;
+    EXPECT_EQ(def.keyword, 7) << size;
+  }
+  KwDef def{};
+  EXPECT_FALSE(DecodeKwDef(p + 1, p, &def));  // an end before the start
+  EXPECT_FALSE(DecodeKwDef(nullptr, nullptr, &def));
 }
 
 // Section 1 written by hand: count 3; 100 heads its group, 101 belongs to 100, 300 to
@@ -85,13 +101,14 @@ TEST(KwDefTable, GroupKeywordWalk) {
 // keyword of group 0 (300) and the one heading its own group (100), not the member 101.
 TEST(KwDefTable, GroupKeywordListMatchesTheWalk) {
   KwDefs defs(kThreeDefinitions);
-  unsigned count = 0;
-  const int* groups = defs.Table().GroupKeywords(&count);
-  ASSERT_NE(groups, nullptr);
-  EXPECT_EQ(std::vector<int>(groups, groups + count), (std::vector<int>{100, 300}));
+  GroupKeywordList groups = defs.Table().GroupKeywords();
+  ASSERT_NE(groups.keywords, nullptr);
+  EXPECT_EQ(std::vector<int>(groups.keywords, groups.keywords + groups.count),
+            (std::vector<int>{100, 300}));
   KwDefs none(std::string{});
-  EXPECT_EQ(none.Table().GroupKeywords(&count), nullptr);
-  EXPECT_EQ(count, 0u);
+  groups = none.Table().GroupKeywords();
+  EXPECT_EQ(groups.keywords, nullptr);
+  EXPECT_EQ(groups.count, 0u);
 }
 
 TEST(KwDefTable, CountIsSixteenBits) {

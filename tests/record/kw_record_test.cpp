@@ -107,7 +107,7 @@ TEST(KwRecordValues, EachTypeMakesItsText) {
   for (const ValueCase& c : kValueCases) {
     SCOPED_TRACE(c.what);
     KwDefs defs({Def(kKeyword, 0, c.type1, c.type2, c.subtype)});
-    TableMgr store(defs.Table());
+    TableMgr store(defs.Table().GroupKeywords());
     for (const char* name : {"President", "Secretary", "Treasurer"}) store.AddName(name);
     store.AddName(kLongName.c_str());
     Column* column = store.AddColumn(kKeyword, 0);
@@ -132,7 +132,7 @@ TEST(KwRecordValues, PackCodeText) {
 
 TEST(KwRecordValues, PackedNameRoundTripsThroughTheStore) {
   KwDefs defs({Def(1000, 0, 2)});
-  TableMgr store(defs.Table());
+  TableMgr store(defs.Table().GroupKeywords());
   store.AddName("President");
   int index = store.AddName("TREASURER");
   store.SetValue(1000, PackCodeText(9, index), "");
@@ -145,7 +145,7 @@ TEST(KwRecordValues, CountryCodeIsNoPackedName) {
   // 218 (United States) reads as code 90 with name 1; a store without names writes it
   // whole, and nothing outside the name table is read.
   KwDefs defs({Def(20970, 20970, 2), Def(20971, 20970, 2)});
-  TableMgr store(defs.Table());
+  TableMgr store(defs.Table().GroupKeywords());
   Column* column = store.AddColumn(20970, 1);
   column->AddCellNumbers(20970, 1, 0);
   column->AddCellNumbers(20971, 218, 0);
@@ -170,7 +170,7 @@ class Record : public testing::Test {
                 Def(20170, 20170, 2), Def(20171, 20170, 4), Def(20290, 20290, 2),
                 Def(20500, 20500, 2), Def(20530, 20530, 2), Def(20531, 20530, 1),
                 Def(20620, 20530, 1), Def(20621, 20530, 1)}),
-        m_store(m_defs.Table()) {}
+        m_store(m_defs.Table().GroupKeywords()) {}
 
   std::string Bytes(bool* ok = nullptr) { return Serialized(m_store, m_defs.Table(), ok); }
 
@@ -186,7 +186,7 @@ TEST_F(Record, EmptyStoreGivesAnEmptyRecord) {
 
 TEST_F(Record, EmptyDefinitionsGiveAnEmptyRecord) {
   KwDefs none(std::string{});
-  TableMgr store(none.Table());
+  TableMgr store(none.Table().GroupKeywords());
   KwRecord record(store, none.Table());
   EXPECT_TRUE(record.Serialize());
   EXPECT_EQ(record.m_nLen, 0u);
@@ -296,7 +296,7 @@ TEST_F(Record, InstanceWithOnlyAHeader) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TableMgr store(m_defs.Table());
+    TableMgr store(m_defs.Table().GroupKeywords());
     store.AddColumn(c.group, 1)->AddCell(c.group, c.value, c.text);
     std::string expected = c.keptHeader != nullptr ? Block(c.group, E(c.group, c.keptHeader)) : "";
     EXPECT_EQ(Serialized(store, m_defs.Table()), expected);
@@ -317,7 +317,7 @@ TEST_F(Record, InstanceWithoutHeaderOrEntriesIsDropped) {
 
 TEST_F(Record, Group20170WithCodeFiveOrMoreIsDropped) {
   for (int code : {0, 4, 5, 7, 12}) {
-    TableMgr store(m_defs.Table());
+    TableMgr store(m_defs.Table().GroupKeywords());
     Column* column = store.AddColumn(20170, 1);
     column->AddCellNumbers(20170, code, 0);
     column->AddCellNumbers(20171, 300, 0);
@@ -359,7 +359,7 @@ TEST_F(Record, VariantsThatDifferFromTheCell) {
 
 TEST_F(Record, FloatVariantsCompareByValue) {
   KwDefs defs({Def(1000, 0, 5)});
-  TableMgr store(defs.Table());
+  TableMgr store(defs.Table().GroupKeywords());
   Column* column = store.AddColumn(1000, 0);
   column->AddCellNumbers(1000, Bits(1.5f), 0);
   column->AddJCell(9, Bits(1.5f), 0);

@@ -12,7 +12,7 @@ namespace {
 
 class ColumnOps : public testing::Test {
  protected:
-  ColumnOps() : m_defs({Def(100, 100, 2)}), m_store(m_defs.Table()) {
+  ColumnOps() : m_defs({Def(100, 100, 2)}), m_store(m_defs.Table().GroupKeywords()) {
     m_column = m_store.AddColumn(100, 1);
   }
 

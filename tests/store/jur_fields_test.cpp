@@ -23,7 +23,7 @@ using Variants = std::vector<std::tuple<int, int, int>>;  // (jur, value1, value
 
 class JurFieldsTest : public testing::Test {
  protected:
-  JurFieldsTest() : m_defs({Def(GROUP, GROUP, 2), Def(KEY, GROUP, 4, 7)}), m_store(m_defs.Table()) {}
+  JurFieldsTest() : m_defs({Def(GROUP, GROUP, 2), Def(KEY, GROUP, 4, 7)}), m_store(m_defs.Table().GroupKeywords()) {}
   void TearDown() override { ReleaseLoader(); }
 
   void Load(int type, const FieldTexts& fields, std::initializer_list<unsigned> flags = {}) {
@@ -72,7 +72,7 @@ TEST_F(JurFieldsTest, AmountsOfZeroGetVariantsExceptInCt2AndUnder21810) {
   for (const Case& c : cases) {
     Load(c.type, {{F_A, "300"}, {F_C, "40"}}, {2, 12});
     KwDefs defs({Def(GROUP, GROUP, 2), Def(KEY, GROUP, 4, 7), Def(21810, GROUP, 4, 7)});
-    TableMgr store(defs.Table());
+    TableMgr store(defs.Table().GroupKeywords());
     JurFields jf({0, 2, 12});
     jf.Set(F_A, 2, F_B, 12, F_C, 0);
     Column* column = store.AddColumn(GROUP, 1);

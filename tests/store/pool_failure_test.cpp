@@ -1,6 +1,7 @@
 // Allocation failures of the pools, the store and the serializer: inside a death test the
 // address space is capped just above what the process already uses, so the next large
-// block cannot be had and the failure path runs for real.
+// block cannot be had and the failure path runs for real; a text page's allocation is
+// made to fail through the pool's allocation hook, which the cap could not do reliably.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -96,14 +97,37 @@ TEST_F(PoolFailureDeathTest, FurtherPage) {
               "^Malloc error in FarObjMgr::GetNewObj BigFar Pagenumber=1\n$");
 }
 
-TEST_F(PoolFailureDeathTest, TextCopy) {
+void* NoTextPage(size_t) { return nullptr; }
+
+// A text copy whose text page cannot be had, the allocation made to fail in the child: a
+// long text (a page of its own) and a short one that no longer fits the page being filled.
+// A short text that still fits needs no page and is copied.
+TEST(TextCopyDeathTest, EndsTheProcessWhenNoTextPageCanBeHad) {
   StringObjMgr pool(32, 100);
-  std::string huge(64 * kMiB, 'x');
-  EXPECT_EXIT({ Starve(); pool.GetNewString(huge.c_str()); }, testing::ExitedWithCode(1),
-              "^Malloc error in StringObjMgr::GetNewString\n$");
-  // A short text that needs a new text page.
-  EXPECT_EXIT({ Starve(); EatFreeMemory(); pool.GetNewString("short"); },
-              testing::ExitedWithCode(1), "^Malloc error in StringObjMgr::GetNewString\n$");
+  ASSERT_STREQ(pool.GetNewString("first"), "first");  // the page being filled
+  const std::string long_text(STRING_OWN_PAGE_FROM, 'x');
+  EXPECT_EXIT(
+      {
+        StdoutToStderr();
+        SetTextPageAlloc(NoTextPage);
+        pool.GetNewString(long_text.c_str());
+      },
+      testing::ExitedWithCode(1), "^Malloc error in StringObjMgr::GetNewString\n$");
+  // Copies of 1,000 characters below the long-text size: four more fill the 4096-byte
+  // page, the fifth needs a new one.
+  const std::string medium(STRING_OWN_PAGE_FROM - 24, 'y');
+  EXPECT_EXIT(
+      {
+        StdoutToStderr();
+        SetTextPageAlloc(NoTextPage);
+        if (std::string(pool.GetNewString("short")) != "short") std::_Exit(2);
+        for (int n = 0; n < 4; n++)
+          if (medium != pool.GetNewString(medium.c_str())) std::_Exit(3);
+        if (pool.TextPageCount() != 1) std::_Exit(4);
+        pool.GetNewString(medium.c_str());
+      },
+      testing::ExitedWithCode(1), "^Malloc error in StringObjMgr::GetNewString\n$");
+  EXPECT_EQ(pool.TextPageCount(), 1);  // the parent's pool is as it was
 }
 
 TEST_F(PoolFailureDeathTest, StoreKeywordTable) {
@@ -117,7 +141,7 @@ TEST_F(PoolFailureDeathTest, StoreKeywordTable) {
         StdoutToStderr();
         CapAddressSpace(64 * 1024);
         EatFreeMemory();
-        TableMgr store(defs.Table());
+        TableMgr store(defs.Table().GroupKeywords());
       },
       testing::ExitedWithCode(1), "^Error in allocing KeyWord table in TableMgr::TableMgr\n$");
 }
@@ -129,7 +153,7 @@ TEST_F(PoolFailureDeathTest, SerializeStopsShortWhenMemoryRunsOut) {
   const unsigned kEntries = 39;
   const unsigned kInstanceBytes = kEntries * 63;
   KwDefs defs({Def(200, 0, 1)});
-  TableMgr store(defs.Table());
+  TableMgr store(defs.Table().GroupKeywords());
   int text = store.KeepText(std::string(60, 't').c_str());
   // Descending instances go to the front of the list, so filling costs no walk.
   for (unsigned n = kInstances; n > 0; n--) {

@@ -17,7 +17,7 @@ class Store : public testing::Test {
   Store()
       : m_defs({Def(100, 100, 2), Def(101, 100, 4), Def(200, 0, 4), Def(300, 300, 2),
                 Def(301, 300, 1), Def(400, 400, 2)}),
-        m_store(m_defs.Table()) {}
+        m_store(m_defs.Table().GroupKeywords()) {}
 
   // Instances of the group as its list holds them.
   std::vector<Column*> Instances(int keyword) {
@@ -184,7 +184,7 @@ TEST_F(Store, TextReferences) {
 
 TEST(StoreEmptyTable, NothingCanBeAdded) {
   KwDefs defs(std::string{});
-  TableMgr store(defs.Table());
+  TableMgr store(defs.Table().GroupKeywords());
   EXPECT_EQ(store.KeywordCount(), 0);
   StdoutCapture quiet;
   EXPECT_EQ(store.AddColumn(100, 1), nullptr);
@@ -197,9 +197,30 @@ TEST(StoreEmptyTable, NothingCanBeAdded) {
   EXPECT_NE(store.NewColumn(100, 1), nullptr);  // nested tables need no table entry
 }
 
+// The store is made from the definitions' list of group keywords: a list that could not
+// be made is the keyword table's failure.
+TEST(StoreDeathTest, GroupKeywordsThatCouldNotBeListedEndTheProcess) {
+  EXPECT_EXIT(
+      {
+        StdoutToStderr();
+        TableMgr store(GroupKeywordList{nullptr, 3});
+      },
+      testing::ExitedWithCode(1), "^Error in allocing KeyWord table in TableMgr::TableMgr\n$");
+}
+
+TEST(StoreKeywordTable, CopiesTheListedGroupKeywords) {
+  const int groups[] = {100, 250, 300};
+  TableMgr store(GroupKeywordList{groups, 3});
+  EXPECT_EQ(store.KeywordCount(), 3);
+  StdoutCapture out;
+  for (int k : groups) EXPECT_NE(store.AddColumn(k, 1), nullptr) << k;
+  EXPECT_EQ(store.BSearch(200), nullptr);
+  EXPECT_EQ(out.End(), "Failed BSearch 200-");
+}
+
 TEST(StoreDeathTest, CellsPoolLimitEndsTheProcess) {
   KwDefs defs({Def(100, 100, 2)});
-  TableMgr store(defs.Table());
+  TableMgr store(defs.Table().GroupKeywords());
   Column* column = store.AddColumn(100, 1);
   // Descending keys go to the front of the list, so filling it costs no walk.
   for (int n = 0; n < MAX_CELLS; n++) column->AddCellNumbers(MAX_CELLS + 10 - n, n, 0);

@@ -71,10 +71,7 @@ TEST(Xfert2Notes, CsvRowsCountsAndSummary) {
 
   std::string summary =
       "xfert2: notes, unread fields: 2 notes in 2 clients; most often field 82 (2)\n"
-      "xfert2: notes, numbers beyond 32 bits: 1 note in 1 client\n"
-      "xfert2: notes, cut texts: none\n"
-      "xfert2: notes, impossible dates: none\n"
-      "xfert2: notes, dropped lines: none\n";
+      "xfert2: notes, numbers beyond 32 bits: 1 note in 1 client\n";
   ASSERT_GE(run.err.size(), summary.size());
   EXPECT_EQ(run.err.substr(run.err.size() - summary.size()), summary) << run.err;
 }
@@ -160,10 +157,9 @@ TEST(NotesSummaryLines, NameTheFieldsLeftUnreadMostOften) {
   xfert2::AddClientNotes(&summary, {note(1, 7), note(1, 90), note(1, 82)});
   EXPECT_EQ(xfert2::FormatNotesSummary(summary),
             "xfert2: notes, unread fields: 6 notes in 3 clients; most often field 90 (3), 82 (2), 7 (1)\n"
-            "xfert2: notes, numbers beyond 32 bits: none\n"
             "xfert2: notes, cut texts: 2 notes in 1 client\n"
-            "xfert2: notes, impossible dates: none\n"
             "xfert2: notes, dropped lines: 1 note in 1 client\n");
+  EXPECT_EQ(xfert2::FormatNotesSummary(xfert2::NotesSummary{}), "");
 }
 
 }  // namespace

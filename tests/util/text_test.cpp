@@ -1,9 +1,11 @@
-// Blank removal, trimming, filling to a width, bounded copying and the ASCII case
+// Blank and comma removal, trimming, filling to a width, bounded copying and the ASCII case
 // helpers, case by case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "tests/util/exact_buffer.h"
 #include "util/text.h"
@@ -54,6 +56,54 @@ TEST(TrimTrailing, Cases) {
   for (const Case& c : cases) {
     auto buf = ExactBuffer(c.in);
     EXPECT_EQ(TrimTrailing(buf.get()), c.last) << "input '" << c.in << "'";
+    EXPECT_EQ(std::string(buf.get()), c.out) << "input '" << c.in << "'";
+  }
+}
+
+// Runs op on each input in a buffer of exactly its size.
+void ExpectEach(std::initializer_list<std::pair<std::string, std::string>> cases,
+                void (*op)(char*)) {
+  for (const auto& [in, out] : cases) {
+    auto buf = ExactBuffer(in);
+    op(buf.get());
+    EXPECT_EQ(std::string(buf.get()), out) << "input '" << in << "'";
+  }
+}
+
+TEST(RemoveCommas, Cases) {
+  ExpectEach(
+      {
+          {"", ""},
+          {",", ""},
+          {",,,", ""},
+          {"1,234,567", "1234567"},
+          {"a,b,,c,", "abc"},
+          {"no commas", "no commas"},
+          // longer than 30 characters: every comma goes and nothing is repeated
+          {"1,234,567,890,123,456,789,012,345,678,901", "1234567890123456789012345678901"},
+          {"A, very long description, of some more than thirty characters",
+           "A very long description of some more than thirty characters"},
+      },
+      RemoveCommas);
+}
+
+TEST(TrimLeadingBlanks, Cases) {
+  ExpectEach({{"", ""}, {"   ", ""}, {"  a b ", "a b "}, {"a", "a"}, {"\t a", "\t a"}},
+             TrimLeadingBlanks);
+}
+
+TEST(TrimTrailingBlanks, CasesAndLength) {
+  struct Case {
+    std::string in;
+    std::string out;
+    int length;
+  };
+  const Case cases[] = {
+      {"", "", 0}, {"   ", "", 0}, {" a b  ", " a b", 4}, {"a", "a", 1}, {"a\t ", "a\t", 2},
+  };
+  for (const Case& c : cases) {
+    auto buf = ExactBuffer(c.in);
+    EXPECT_EQ(TrimTrailingBlanks(buf.get()), c.length) << "input '" << c.in << "'";
     EXPECT_EQ(std::string(buf.get()), c.out) << "input '" << c.in << "'";
   }
 }

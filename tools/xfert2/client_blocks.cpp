@@ -67,6 +67,14 @@ std::vector<ClientBlock> SplitClientBlocks(const std::string& bytes) {
   return blocks;
 }
 
+std::string HeaderLineOf(const std::string& bytes) {
+  ByteSource source{bytes};
+  char line[kHeaderMax + 1];
+  if (ReadLineFrom(source, line, kHeaderMax) == nullptr) return "";
+  line[kHeaderMax] = 0;
+  return line;
+}
+
 std::string WithoutClients(const std::string& bytes, const std::vector<ClientBlock>& blocks,
                            const std::set<int>& dropped) {
   std::string copy;

@@ -24,6 +24,10 @@ struct ClientBlock {
 // (the first line is the header; CR, LF, CR LF and LF CR each end one line).
 std::vector<ClientBlock> SplitClientBlocks(const std::string& bytes);
 
+// The header line as the loader reads it (at most its first 256 bytes, byte 26 read as
+// '>'); "" for an empty file.
+std::string HeaderLineOf(const std::string& bytes);
+
 // The file's bytes without the blocks of the given positions: every other byte (the
 // header, marker lines, separators, empty blocks, the other clients) copied as it is.
 std::string WithoutClients(const std::string& bytes, const std::vector<ClientBlock>& blocks,

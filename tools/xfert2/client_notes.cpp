@@ -7,7 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "record_render.h"
+#include "client_report.h"
+#include "cp1252_text.h"
 
 namespace xfert2 {
 
@@ -19,16 +20,6 @@ constexpr const char* kKindTitles[kNoteKinds] = {
     "unread fields", "numbers beyond 32 bits", "cut texts", "impossible dates",
     "dropped lines"};
 constexpr size_t kRecurringShown = 5;  // fields named on the unread line
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char ch : text) {
-    quoted += ch;
-    if (ch == '"') quoted += '"';
-  }
-  return quoted + "\"";
-}
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -43,9 +34,9 @@ std::string NotesCsvHeader() { return "position,first_line,account,name,kind,fie
 std::string NoteCsvRow(const NoteRow& row) {
   return std::to_string(row.position) + "," + std::to_string(row.firstLine) + "," +
          (row.account >= 0 ? std::to_string(row.account) : std::string()) + "," +
-         CsvField(Latin1ToUtf8(row.name)) + "," + NoteKindName(row.kind) + "," +
+         CsvField(SpreadsheetSafe(DisplayText(row.name))) + "," + NoteKindName(row.kind) + "," +
          std::to_string(row.fieldNum) + "," + std::to_string(row.line) + "," +
-         std::to_string(row.value) + "," + CsvField(Latin1ToUtf8(row.text)) + "\n";
+         std::to_string(row.value) + "," + CsvField(SpreadsheetSafe(DisplayText(row.text))) + "\n";
 }
 
 std::string NoteJsonRow(const NoteRow& row) {
@@ -56,12 +47,12 @@ std::string NoteJsonRow(const NoteRow& row) {
     j["account"] = row.account;
   else
     j["account"] = nullptr;
-  j["name"] = Latin1ToUtf8(row.name);
+  j["name"] = DisplayText(row.name);
   j["kind"] = NoteKindName(row.kind);
   j["field"] = row.fieldNum;
   j["line"] = row.line;
   j["value"] = row.value;
-  j["text"] = Latin1ToUtf8(row.text);
+  j["text"] = DisplayText(row.text);
   return j.dump() + "\n";
 }
 
@@ -117,11 +108,8 @@ void AddClientNotes(NotesSummary* summary, const std::vector<NoteRow>& rows) {
 std::string FormatNotesSummary(const NotesSummary& summary) {
   std::string out;
   for (int k = 0; k < kNoteKinds; ++k) {
+    if (summary.notes[k] == 0) continue;
     out += std::string("xfert2: notes, ") + kKindTitles[k] + ": ";
-    if (summary.notes[k] == 0) {
-      out += "none\n";
-      continue;
-    }
     out += std::to_string(summary.notes[k]) + (summary.notes[k] == 1 ? " note in " : " notes in ") +
            std::to_string(summary.clients[k]) + (summary.clients[k] == 1 ? " client" : " clients");
     if (k == 0) {

@@ -32,7 +32,8 @@ struct NoteRow {
 
 // The CSV header line of the notes file, with its line end.
 std::string NotesCsvHeader();
-// position,first_line,account,name,kind,field,line,value,text; texts in UTF-8.
+// position,first_line,account,name,kind,field,line,value,text: the name and the text as
+// in the report rows (UTF-8, control bytes escaped, formula marks made text).
 std::string NoteCsvRow(const NoteRow& row);
 // The same as one JSON object on one line; account is null for a client not transferred.
 std::string NoteJsonRow(const NoteRow& row);
@@ -59,8 +60,9 @@ struct NotesSummary {
 };
 // Adds one client's notes.
 void AddClientNotes(NotesSummary* summary, const std::vector<NoteRow>& rows);
-// The summary's last lines, one per kind, each with its line end; the unread line names
-// the (at most five) fields left unread in the most clients.
+// The summary's lines of the notes, one per kind that has notes, each with its line end
+// ("" without notes); the unread line names the (at most five) fields left unread in the
+// most clients.
 std::string FormatNotesSummary(const NotesSummary& summary);
 
 }  // namespace xfert2

@@ -6,11 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "record_render.h"
+#include "cp1252_text.h"
 
 namespace xfert2 {
-
-namespace {
 
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -21,6 +19,8 @@ std::string CsvField(const std::string& text) {
   }
   return quoted + "\"";
 }
+
+namespace {
 
 std::string Seconds(double seconds) {
   char text[32];
@@ -58,8 +58,8 @@ std::string CsvRow(const ClientRow& row) {
   return std::to_string(row.position) + "," + std::to_string(row.firstLine) + "," +
          (row.transferred ? "yes" : "no") + "," +
          (row.account >= 0 ? std::to_string(row.account) : std::string()) + "," +
-         CsvField(Latin1ToUtf8(row.name)) + "," + CsvField(row.reason) + "," + Seconds(row.seconds) +
-         NoteColumns(row.notes) + "\n";
+         CsvField(SpreadsheetSafe(DisplayText(row.name))) + "," + CsvField(SpreadsheetSafe(row.reason)) +
+         "," + Seconds(row.seconds) + NoteColumns(row.notes) + "\n";
 }
 
 std::string JsonRow(const ClientRow& row) {
@@ -71,7 +71,7 @@ std::string JsonRow(const ClientRow& row) {
     j["account"] = row.account;
   else
     j["account"] = nullptr;
-  j["name"] = Latin1ToUtf8(row.name);
+  j["name"] = DisplayText(row.name);
   j["reason"] = row.reason;
   // Three decimals, as in the CSV form.
   j["seconds"] = static_cast<double>(static_cast<long long>(row.seconds * 1000 + 0.5)) / 1000;

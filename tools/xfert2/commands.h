@@ -9,9 +9,10 @@ namespace xfert2 {
 
 // Exit statuses (xfert2 --help and docs/cli.md list them for the users).
 constexpr int kExitOk = 0;               // every client handled
-constexpr int kExitFailure = 1;          // an input file cannot be used (other commands too)
-constexpr int kExitFile = 1;             // the extraction or keyword file cannot be used, or
-                                         // the library ended the process on a fatal condition
+constexpr int kExitFile = 1;             // an input file cannot be used (the extraction or
+                                         // keyword file, the database dump reads, the
+                                         // definitions) or the keyword file cannot be written;
+                                         // also the library's status for a fatal condition
 constexpr int kExitUsage = 2;            // a bad command line, or a run refused as it stands
 constexpr int kExitVersionMismatch = 4;  // the extraction file's version tag does not match
 constexpr int kExitDatabase = 5;         // the database cannot be used or a client could not
@@ -52,16 +53,17 @@ struct FieldsOptions {
 // mapping read it. 0; kExitFile when the file cannot be used, kExitVersionMismatch.
 int RunFields(const FieldsOptions& options);
 
-// Prints the number of clients the library counts in the file; returns 0.
+// Prints the number of clients a transfer of the file reads (the same header check and
+// client blocks); 0, or kExitFailure / kExitVersionMismatch after a message.
 int RunCount(const std::string& extraction);
 
 // Compiles the tab-separated definitions into a keyword file. 0 when written;
-// kExitFailure after "file:line: reason" for a bad line (outPath is then left as it
+// kExitFile after "file:line: reason" for a bad line (outPath is then left as it
 // was) or when the file cannot be read or written.
 int RunKeywordsBuild(const std::string& defsPath, const std::string& outPath);
 
 // Prints the definitions of a keyword file as tab-separated text, the form
-// RunKeywordsBuild reads. 0, or kExitFailure when the file holds no readable definitions.
+// RunKeywordsBuild reads. 0, or kExitFile when the file holds no readable definitions.
 int RunKeywordsList(const std::string& kwPath);
 
 struct DumpOptions {
@@ -70,6 +72,7 @@ struct DumpOptions {
   long long year = -1;            // only this year; -1 for all
   int record = -1;                // only this record number (0, 22, 23); -1 for all
   bool json = false;              // one JSON array instead of text
+  bool jsonl = false;             // one JSON object per line, streamed, decoded values too
   bool raw = false;               // byte-level tree with offsets instead of the readable form
   bool list = false;              // one line per client instead of the records
   std::string keywords;           // keyword file giving each keyword's group and value types
@@ -77,7 +80,7 @@ struct DumpOptions {
 
 // Shows the stored records that match, decoded (or, with list, one line per client).
 // 0, also when none matches (a line on standard error says so) and when a record's
-// bytes are malformed (shown up to the error); kExitFailure when the database cannot
+// bytes are malformed (shown up to the error); kExitFile when the database cannot
 // be read.
 int RunDump(const DumpOptions& options);
 

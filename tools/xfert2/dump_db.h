@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands.h"
+#include "read_connection.h"
 
 namespace xfert2 {
 
@@ -22,13 +23,13 @@ struct StatementFinalizer {
 using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
 using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// "xfert2: cannot read the records of PATH: REASON; ..." on standard error; kExitFailure.
+// "xfert2: cannot read the records of PATH: REASON; ..." on standard error; kExitFile.
 inline int ReportDumpError(const std::string& dbPath, sqlite3* db) {
   std::fprintf(stderr,
                "xfert2: cannot read the records of %s: %s; check the path given with --db and "
                "that the file is a client database written by xfert2 transfer.\n",
                dbPath.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
-  return kExitFailure;
+  return kExitFile;
 }
 
 // A filter that was not given binds NULL, which the queries read as "every row".
@@ -39,10 +40,11 @@ inline void BindFilter(sqlite3_stmt* statement, int index, bool given, long long
     sqlite3_bind_null(statement, index);
 }
 
-// Opens path read-only (never creating it) and prepares sql; false after the message.
+// Opens path for reading only (never creating it, leaving no journal files) and prepares
+// sql; false after the message.
 inline bool OpenAndPrepare(const std::string& path, const char* sql, DbHandle* db, StatementHandle* statement) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int rc = OpenForReading(path, &raw);
   db->reset(raw);
   if (rc != SQLITE_OK) return ReportDumpError(path, db->get()), false;
   sqlite3_stmt* rawStatement = nullptr;

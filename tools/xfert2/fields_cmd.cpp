@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
+#include "header_check.h"
 #include "extract/field_text.h"
 #include "extract/loader.h"
 #include "extract/text_bits.h"
@@ -128,6 +129,8 @@ void PrintJson(const FieldsRun& run) {
 int RunFields(const FieldsOptions& options) {
   std::string bytes;
   if (!ReadExtractionFile(options.extraction, &bytes)) return kExitFile;
+  if (int status = CheckExtractionHeader(options.extraction, bytes, "Nothing was read."); status != 0)
+    return status;
   bytes.clear();
   if (!CheckKeywordFile(options.keywords)) return kExitFile;
   if (QvHost_Open(":memory:") != 0) {
@@ -148,6 +151,7 @@ int RunFields(const FieldsOptions& options) {
     PrintJson(run);
   else
     PrintText(run);
+  std::fflush(stdout);  // the list before the line about it
   int unread = 0;
   for (const auto& entry : run.fields)
     if (entry.second.unread > 0) ++unread;

@@ -69,7 +69,7 @@ int RunKeywordsBuild(const std::string& defsPath, const std::string& outPath) {
                  "xfert2: cannot read the keyword definitions %s: %s; check the path and that "
                  "you may read it. No keyword file was written.\n",
                  defsPath.c_str(), std::strerror(errno));
-    return kExitFailure;
+    return kExitFile;
   }
   std::vector<KwDef> defs;
   std::string error;
@@ -77,7 +77,7 @@ int RunKeywordsBuild(const std::string& defsPath, const std::string& outPath) {
     std::fprintf(stderr, "xfert2: %s\n", error.c_str());
     std::fprintf(stderr, "xfert2: correct that line of %s and build again; no keyword file was written.\n",
                  defsPath.c_str());
-    return kExitFailure;
+    return kExitFile;
   }
   // The writer goes through a temporary file and a rename: a failed build never leaves
   // a partial keyword file, and an earlier file stays as it was.
@@ -88,7 +88,7 @@ int RunKeywordsBuild(const std::string& defsPath, const std::string& outPath) {
                  "xfert2: check that its directory exists, that you may write there and that "
                  "the disk has room; an earlier %s is left as it was.\n",
                  outPath.c_str());
-    return kExitFailure;
+    return kExitFile;
   }
   std::fprintf(stderr, "xfert2: %zu keyword definitions written to %s\n", defs.size(), outPath.c_str());
   return 0;
@@ -112,14 +112,14 @@ int RunKeywordsList(const std::string& kwPath) {
     std::fprintf(stderr, "xfert2: %s is not a keyword file with definitions (set %s, section %u)\n",
                  kwPath.c_str(), kKeywordSet, KWDEF_SECTION);
     RebuildAdvice(kwPath);
-    return kExitFailure;
+    return kExitFile;
   }
   unsigned char countBytes[KWDEF_COUNT_SIZE];
   if (!file.Read(countBytes, sizeof countBytes)) {
     std::fprintf(stderr, "xfert2: %s: the definitions section is shorter than its count\n",
                  kwPath.c_str());
     RebuildAdvice(kwPath);
-    return kExitFailure;
+    return kExitFile;
   }
   unsigned count = GetU16(countBytes);
   std::string section(reinterpret_cast<char*>(countBytes), sizeof countBytes);
@@ -131,7 +131,7 @@ int RunKeywordsList(const std::string& kwPath) {
     std::fprintf(stderr, "xfert2: %s: the definitions section holds fewer than its %u entries\n",
                  kwPath.c_str(), count);
     RebuildAdvice(kwPath);
-    return kExitFailure;
+    return kExitFile;
   }
   std::string tsv = FormatKeywordTsv(defs);
   std::fwrite(tsv.data(), 1, tsv.size(), stdout);

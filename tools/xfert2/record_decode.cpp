@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "driver/fixed_record.h"
 #include "driver/member_record.h"
+#include "record/fixed_record.h"
 #include "record/kw_record_format.h"
 #include "util/bytes.h"
 
@@ -21,20 +21,20 @@ const HeaderField kPermanentFields[] = {
     {"blanks_4", 4, 4, K::kChars},
     {"name", fixed_rec::NAME, fixed_rec::NAME_SIZE, K::kChars},
     {"year_end", fixed_rec::YEAR_END, 4, K::kI32},
-    {"zero_72", fixed_rec::ZERO_72, 4, K::kI32},
+    {"zero_72", fixed_rec::RESERVED_72, 4, K::kI32},
     {"stamp", fixed_rec::STAMP, 4, K::kI32},
     {"format", fixed_rec::FORMAT, 2, K::kU16},
     {"blanks_82", 82, 11, K::kChars},
-    {"byte_93", fixed_rec::BYTE_3, 1, K::kByte},
+    {"byte_93", fixed_rec::RESERVED_93, 1, K::kByte},
     {"blanks_94", 94, 13, K::kChars},
     {"language", fixed_rec::LANGUAGE, 1, K::kChars},
-    {"char_108", fixed_rec::ONE_CHAR, 1, K::kChars},
+    {"char_108", fixed_rec::RESERVED_108, 1, K::kChars},
     {"blanks_109", 109, 3, K::kChars},
-    {"zero_112", fixed_rec::ZERO_112, 4, K::kI32},
-    {"transfer_time", fixed_rec::TIME, 4, K::kI32},
-    {"one_120", fixed_rec::ONE_120, 4, K::kI32},
+    {"zero_112", fixed_rec::RESERVED_112, 4, K::kI32},
+    {"transfer_time", fixed_rec::TRANSFER_TIME, 4, K::kI32},
+    {"one_120", fixed_rec::RESERVED_120, 4, K::kI32},
     {"blanks_124", 124, 8, K::kChars},
-    {"zero_132", fixed_rec::ZERO_132, 1, K::kByte},
+    {"zero_132", fixed_rec::RESERVED_132, 1, K::kByte},
     {"blanks_133", 133, 17, K::kChars},
 };
 
@@ -42,9 +42,9 @@ const HeaderField kMemberFields[] = {
     {"member_id", member_rec::MEMBER_ID, 4, K::kI32},
     {"format", member_rec::FORMAT, 2, K::kU16},
     {"stamp", member_rec::STAMP, 4, K::kI32},
-    {"one", member_rec::ONE, 4, K::kI32},
+    {"one", member_rec::RESERVED_10, 4, K::kI32},
     {"flags", member_rec::FLAGS, 4, K::kI32},
-    {"zero", member_rec::ZERO, 2, K::kU16},
+    {"zero", member_rec::RESERVED_18, 2, K::kU16},
 };
 
 const RecordLayout kPermanentLayout = {"permanent record", FIXED_HEADER_SIZE, kPermanentFields,

@@ -23,6 +23,11 @@ struct StoredRecord {
   std::vector<unsigned char> bytes; // member_record.data
 };
 
+// The opening lines both text forms share: where the record is stored, its kind and
+// size, then the header's size ("account A, year Y, member M, record R (kind), N bytes\n
+//   header (H bytes)\n").
+std::string RecordTitleText(const StoredRecord& stored);
+
 // The record, its header fields one a line, its keyword items as a tree (a code text
 // with a name followed by both), and the error line when the bytes break off; every line
 // ends with '\n'.
@@ -33,7 +38,13 @@ std::string RenderRecordText(const StoredRecord& stored, const DecodedRecord& de
 // {"kind": "entry"|"variant"|"header"|"group"|"nested", "offset", then "keyword" and
 //  "text" (variants also "jurisdiction"; a code text with a name also "code" and
 //  "name"), or "group" and "items"}.
-nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecord& decoded);
+// Without withItems, "keywords" (and nothing else) is left an empty array.
+nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecord& decoded,
+                                  bool withItems = true);
+
+// One keyword item as RecordJson has it (a group or nested table with its items, or
+// without withItems with an empty "items").
+nlohmann::ordered_json RecordItemJson(const KwItem& item, bool withItems = true);
 
 // " (YYYY-MM-DD HH:MM:SS UTC)" for a time in seconds, or "" when it cannot be shown.
 std::string UtcTimeText(long long seconds);

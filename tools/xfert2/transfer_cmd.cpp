@@ -1,6 +1,7 @@
-// xfert2 transfer: checks the input files, decides from the ledger which clients are
-// left to transfer, opens the client database (or an in-memory one for --dry-run),
-// runs the library and sums the run up with an exit status that says how it ended.
+// xfert2 transfer: makes every check of the run (the same for --dry-run), decides from
+// the ledger which clients are left to transfer, opens the client database (or an
+// in-memory one for --dry-run), runs the library with its log caught, and sums the run
+// up with an exit status that says how it ended.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -16,35 +18,24 @@
 
 #include "cancel.h"
 #include "commands.h"
+#include "db_files.h"
 #include "first_account.h"
+#include "header_check.h"
 #include "ledger.h"
+#include "library_log.h"
+#include "output_files.h"
 #include "qvrflat/qvrflat.h"
+#include "run_summary.h"
 #include "sha256.h"
 #include "transfer_inputs.h"
 #include "transfer_run.h"
-#include "transferred_list.h"
 
 namespace xfert2 {
 
 namespace {
 
 constexpr char kMemoryDatabase[] = ":memory:";
-
-// Sends the library's log (standard output) into the --log file.
-bool RedirectLog(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    std::fprintf(stderr,
-                 "xfert2: cannot create the log file %s: %s; name a file in a directory you "
-                 "can write to. Nothing was transferred.\n",
-                 path.c_str(), std::strerror(errno));
-    return false;
-  }
-  std::fflush(stdout);
-  bool ok = dup2(fd, STDOUT_FILENO) >= 0;
-  close(fd);
-  return ok;
-}
+constexpr size_t kNotTransferredShown = 50;  // clients listed by the summary
 
 bool FileExists(const std::string& path) {
   struct stat info;
@@ -54,10 +45,9 @@ bool FileExists(const std::string& path) {
 // The first account number to hand out to `clients` new clients, or -1 after a message.
 long FirstNewAccount(const TransferOptions& options, int clients) {
   int64_t highest = 0;
-  // A dry run reads the real database when there is one, so it hands out the numbers
-  // the real run would; it never creates it.
-  bool readDb = !options.dryRun || FileExists(options.db);
-  if (readDb && !ReadHighestAccount(options.db, &highest)) return -1;
+  // Read before the database is opened, so a run refused here makes no file; a dry run
+  // reads the real database, so it hands out the numbers the real run would.
+  if (FileExists(options.db) && !ReadHighestAccount(options.db, &highest)) return -1;
   int64_t first = LowestNewAccount(options.firstAccount, highest);
   if (AccountsFit(first, clients)) return static_cast<long>(first);
   // Numbers past the 32-bit range would wrap onto other clients' accounts.
@@ -66,12 +56,6 @@ long FirstNewAccount(const TransferOptions& options, int clients) {
                "transfer into a new database with --db. Nothing was transferred.\n",
                clients, static_cast<long long>(first), options.db.c_str(), INT32_MAX);
   return -1;
-}
-
-// The first line of the file, for the version-mismatch message.
-std::string HeaderLine(const std::string& bytes) {
-  std::string header = bytes.substr(0, bytes.find_first_of("\r\n"));
-  return header.size() > 80 ? header.substr(0, 80) : header;
 }
 
 // True when the library will read the copy's clients as the same blocks: joining two
@@ -91,8 +75,8 @@ bool CopyKeepsClients(const std::string& copy, const std::vector<ClientBlock>& b
 int PlanClients(const TransferOptions& options, TransferRun* run) {
   std::map<int, bool> handled;
   std::string error;
-  bool useLedger = !options.again && (!options.dryRun || options.resume);
-  if (useLedger && !ReadLedger(options.db, run->fileSha256, &handled, &error)) {
+  // A dry run reads the ledger too, so it is refused exactly where the real run is.
+  if (!options.again && !ReadLedger(options.db, run->fileSha256, &handled, &error)) {
     std::fprintf(stderr,
                  "xfert2: cannot read which clients of %s are already in the client database "
                  "%s: %s. Check that it is a client database and that no other program holds "
@@ -132,9 +116,19 @@ int PlanClients(const TransferOptions& options, TransferRun* run) {
   return -1;
 }
 
-// Ends the run with the list, the summary and the exit status of how it went.
+// Ends the run with the summary and the exit status of how it went: the counts, the
+// clients not transferred, the library's log, and the hints to act on last.
 int Conclude(const TransferOptions& options, TransferRun* run, int total) {
-  if (!options.quiet) std::fputs(FormatTransferredList(run->transferredTexts).c_str(), stderr);
+  if (!options.quiet) {
+    std::fprintf(stderr, "xfert2: %d clients read, %d transferred, %d not transferred, %.2f seconds\n",
+                 run->read, run->transferred, run->notTransferred, ProgressSeconds(&run->view));
+    std::fputs(FormatNotTransferred(run->notStored, kNotTransferredShown, options.reportCsv).c_str(),
+               stderr);
+  }
+  std::fputs(LogSummary(*run).c_str(), stderr);
+  if (options.dryRun && !options.quiet)
+    std::fprintf(stderr, "xfert2: dry run: nothing was written to %s\n", options.db.c_str());
+  if (!options.quiet) std::fputs(FormatNotesSummary(run->notesSummary).c_str(), stderr);
   if (run->dbFailed) {
     std::fprintf(stderr,
                  "xfert2: the client database %s could not store client %d of %s (see the "
@@ -149,19 +143,13 @@ int Conclude(const TransferOptions& options, TransferRun* run, int total) {
     std::fprintf(stderr,
                  "xfert2: cancelled after %d of %d clients of %s; run the transfer again with "
                  "--resume to transfer the rest\n",
-                 run->read, total, options.extraction.c_str());
-  if (!options.quiet)
-    std::fprintf(stderr, "xfert2: %d clients read, %d transferred, %d not transferred, %.2f seconds\n",
-                 run->read, run->transferred, run->notTransferred, ProgressSeconds(&run->view));
-  if (options.dryRun && !options.quiet)
-    std::fprintf(stderr, "xfert2: dry run: nothing was written to %s\n", options.db.c_str());
-  if (!options.quiet) std::fputs(FormatNotesSummary(run->notesSummary).c_str(), stderr);
+                 run->alreadyDone + run->read, total, options.extraction.c_str());
   return run->cancelled ? kExitCancelled : kExitOk;
 }
 
 int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
   int total = static_cast<int>(run->blocks.size());
-  if (!options.dryRun && !PrepareLedger(run->fileSha256, options.again)) {
+  if (!PrepareLedger(run->fileSha256, options.again && !options.dryRun)) {
     std::fprintf(stderr,
                  "xfert2: cannot record the transfer in the client database %s (see the qvrflat "
                  "message above). Free disk space or close the program holding it, then run "
@@ -169,9 +157,6 @@ int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
                  options.db.c_str());
     return kExitDatabase;
   }
-  if (options.dryRun) PrepareLedger(run->fileSha256, false);
-  run->firstAccount = FirstNewAccount(options, total);
-  if (run->firstAccount < 0) return kExitDatabase;
   if (!options.quiet)
     std::fprintf(stderr, "xfert2: %d clients in %s, database %s%s, first new account %ld\n", total,
                  options.extraction.c_str(), options.db.c_str(),
@@ -181,27 +166,24 @@ int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
                  run->fileSha256.c_str(), options.keywords.c_str());
 
   int result = RunLibrary(run);
-  if (result == kExitVersionMismatch) {
+  if (!CloseLibraryLog(&run->log))
     std::fprintf(stderr,
-                 "xfert2: %s was made for another version of the transfer (its header reads "
-                 "\"%s\"); make the extraction again with the extraction utility of this "
-                 "version. Nothing was transferred.\n",
-                 options.extraction.c_str(), run->headerLine.c_str());
-    return kExitVersionMismatch;
-  }
+                 "xfert2: the log file %s could not be written completely; check the free space "
+                 "of its disk\n",
+                 run->log.path.c_str());
   if (result != 0) {
-    std::fprintf(stderr, "xfert2: the transfer of %s ended with result %d; see the log above\n",
+    // The header was checked before the run, so this is a file changed under it.
+    std::fprintf(stderr, "xfert2: the transfer of %s ended with result %d; see the library's log\n",
                  options.extraction.c_str(), result);
-    return kExitFile;
+    return result == kExitVersionMismatch ? kExitVersionMismatch : kExitFile;
   }
   return Conclude(options, run, total);
 }
 
-}  // namespace
-
-int RunTransfer(const TransferOptions& options) {
-  // Before any output, so an interrupt is never lost between the first line and the run.
-  InstallCancelHandler();
+// Every check the run makes before it writes anything, in the order it makes them; a
+// dry run makes the same ones and so ends with the status the real run would. Returns
+// -1 to go on, or the exit status to end with (after a message).
+int CheckRun(const TransferOptions& options, TransferRun* run, std::string* bytes) {
   if (options.db == kMemoryDatabase) {
     // SQLite would take it for a private in-memory database: a run that stores nothing.
     std::fprintf(stderr,
@@ -210,44 +192,63 @@ int RunTransfer(const TransferOptions& options) {
                  kMemoryDatabase);
     return kExitUsage;
   }
-  if (!options.logPath.empty() && !RedirectLog(options.logPath)) return kExitUsage;
-
-  TransferRun run;
-  run.extraction = options.extraction;
-  run.keywords = options.keywords;
-  run.quiet = options.quiet;
-  run.verbose = options.verbose;
-  run.bar = !options.verbose && isatty(STDERR_FILENO) == 1;
-  std::string bytes;
-  if (!ReadExtractionFile(options.extraction, &bytes)) return kExitFile;
+  if (!ReadExtractionFile(options.extraction, bytes)) return kExitFile;
+  if (int status = CheckExtractionHeader(options.extraction, *bytes, "Nothing was transferred."); status != 0) return status;
   if (!CheckKeywordFile(options.keywords)) return kExitFile;
-  run.fileSha256 = Sha256Hex(bytes);
-  run.headerLine = HeaderLine(bytes);
-  run.blocks = SplitClientBlocks(bytes);
+  if (CheckDatabasePlace(options.db) != 0) return kExitDatabase;
+  run->fileSha256 = Sha256Hex(*bytes);
+  run->blocks = SplitClientBlocks(*bytes);
+  if (int planned = PlanClients(options, run); planned >= 0) return planned;
+  run->firstAccount = FirstNewAccount(options, static_cast<int>(run->blocks.size()));
+  if (run->firstAccount < 0) return kExitDatabase;
+  if (!CanWriteOutput(options.reportCsv, "report") || !CanWriteOutput(options.reportJson, "report") ||
+      !CanWriteOutput(options.notesPath, "notes file") ||
+      !CanWriteOutput(options.logPath == "-" ? "" : options.logPath, "log file"))
+    return kExitUsage;
+  return -1;
+}
 
-  int planned = PlanClients(options, &run);
-  if (planned >= 0) return planned;
-
-  // The library reads exactly the bytes hashed, without the clients already handled.
+// The bytes the library reads: the file without the clients already handled. -1 after
+// a message, else the descriptor of the private copy, to close after the run.
+int HandOver(const TransferOptions& options, TransferRun* run, std::string* bytes) {
   std::set<int> dropped;
-  for (const ClientBlock& block : run.blocks) dropped.insert(block.position);
-  for (int position : run.positions) dropped.erase(position);
-  std::string handed = dropped.empty() ? std::move(bytes) : WithoutClients(bytes, run.blocks, dropped);
-  if (!dropped.empty()) run.libraryBlocks = SplitClientBlocks(handed);
-  if (!dropped.empty() && !CopyKeepsClients(handed, run.blocks, run.positions)) {
+  for (const ClientBlock& block : run->blocks) dropped.insert(block.position);
+  for (int position : run->positions) dropped.erase(position);
+  std::string handed = dropped.empty() ? std::move(*bytes) : WithoutClients(*bytes, run->blocks, dropped);
+  bytes->clear();
+  if (!dropped.empty()) run->libraryBlocks = SplitClientBlocks(handed);
+  if (!dropped.empty() && !CopyKeepsClients(handed, run->blocks, run->positions)) {
     std::fprintf(stderr,
                  "xfert2: cannot leave the clients already transferred out of %s: its mixed "
                  "line ends would join lines of the remaining clients. Run with --again to "
                  "transfer every client once more, or convert its line ends first. Nothing was "
                  "transferred.\n",
                  options.extraction.c_str());
-    return kExitFile;
+    return -1;
   }
-  int copyFd = PrivateCopy(handed, options.extraction, &run.libraryPath);
-  handed.clear();
-  handed.shrink_to_fit();
+  return PrivateCopy(handed, options.extraction, &run->libraryPath);
+}
+
+}  // namespace
+
+int RunTransfer(const TransferOptions& options) {
+  // Before any output, so an interrupt is never lost between the first line and the run.
+  InstallCancelHandler();
+  std::time_t start = std::time(nullptr);
+  TransferRun run;
+  run.extraction = options.extraction;
+  run.keywords = options.keywords;
+  run.dbPath = options.db;
+  run.reportPath = options.reportCsv;
+  run.verbose = options.verbose && !options.quiet;
+  run.progress = ChooseProgressMode(options.quiet, options.verbose, isatty(STDERR_FILENO) == 1,
+                                    std::getenv("TERM"));
+  std::string bytes;
+  if (int checked = CheckRun(options, &run, &bytes); checked >= 0) return checked;
+  int copyFd = HandOver(options, &run, &bytes);
   if (copyFd < 0) return kExitFile;
 
+  // Only now are files written: a refused run leaves an earlier log or report as it was.
   if (!OpenClientReport(options.reportCsv, options.reportJson, &run.report)) {
     close(copyFd);
     return kExitUsage;
@@ -257,7 +258,14 @@ int RunTransfer(const TransferOptions& options) {
     close(copyFd);
     return kExitUsage;
   }
+  if (!OpenLibraryLog(options.logPath, options.db, options.dryRun, start, &run.log)) {
+    CloseClientReport(&run.report, options.reportCsv, options.reportJson);
+    CloseNotesFile(&run.notes, options.notesPath);
+    close(copyFd);
+    return kExitUsage;
+  }
   QvHost_SetSyncFull(options.syncFull ? 1 : 0);
+  run.dbIsNew = !options.dryRun && NoDatabaseFiles(options.db);
   const char* dbPath = options.dryRun ? kMemoryDatabase : options.db.c_str();
   int status = kExitDatabase;
   if (QvHost_Open(dbPath) != 0) {
@@ -270,6 +278,8 @@ int RunTransfer(const TransferOptions& options) {
     status = RunWithDatabase(options, &run);
     QvHost_Close();
   }
+  CloseLibraryLog(&run.log);
+  if (status != kExitOk && status != kExitCancelled) RemoveDatabaseIfUnused(run);
   close(copyFd);
   if (!CloseClientReport(&run.report, options.reportCsv, options.reportJson) && status == kExitOk)
     status = kExitUsage;

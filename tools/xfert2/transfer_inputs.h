@@ -18,8 +18,9 @@ bool CheckKeywordFile(const std::string& path);
 
 // A private copy of bytes that the library can open by the path in *libraryPath
 // (/proc/self/fd/N of a memory file, or of an already removed temporary file when
-// there is none, so nothing is left behind even when the process is killed). Returns its descriptor, to close after the run, or -1
-// after a message.
+// there is none, so nothing is left behind even when the process is killed; on Windows
+// a temporary file removed when the process ends). Returns its descriptor, to close
+// after the run, or -1 after a message.
 int PrivateCopy(const std::string& bytes, const std::string& shownName, std::string* libraryPath);
 
 }  // namespace xfert2

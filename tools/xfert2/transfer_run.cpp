@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/transfer_test.h"
+#include "driver/client_selection.h"
 #include "extract/fields.h"
 #include "ledger.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrxfrt2.h"
 #include "cancel.h"
+#include "cp1252_text.h"
+#include "db_files.h"
+#include "run_summary.h"
 
 namespace xfert2 {
 
@@ -25,7 +28,39 @@ constexpr int kFieldName = 2241;     // the corporation's name
 constexpr int kFieldYearEnd = 2385;  // the year-end date, DD-MM-YYYY
 constexpr unsigned kFieldBuffer = 256;
 
+constexpr size_t kLogFormsShown = 10;
+
 TransferRun* g_pActiveRun = nullptr;  // the run inside Xfer_T2, for the exit handler
+
+// Files the rest of the library's lines under the client it was reading and says on
+// standard error where and why the library stopped.
+void ReportLibraryExit(TransferRun* run) {
+  int index = run->read;
+  bool inClient = index < static_cast<int>(run->positions.size());
+  int position = inClient ? run->positions[index] : 0;
+  long firstLine = inClient ? run->blocks[position - 1].firstLine : 0;
+  TakeLibraryLog(&run->log, inClient ? "xfert2: client " + std::to_string(position) + ", line " +
+                                           std::to_string(firstLine)
+                                     : "");
+  CloseLibraryLog(&run->log);
+  // The log's summary first, so the line saying what to do comes last.
+  std::fputs(LogSummary(*run).c_str(), stderr);
+  std::string why = run->log.lastLine.empty() ? "it logged no reason"
+                                              : "its last log line: \"" + DisplayText(run->log.lastLine) + "\"";
+  if (run->read == 0)
+    std::fprintf(stderr,
+                 "xfert2: the transfer library stopped reading %s before its first client (%s). "
+                 "Correct the file or make it again. Nothing was transferred.\n",
+                 run->extraction.c_str(), why.c_str());
+  else
+    std::fprintf(stderr,
+                 "xfert2: the transfer library stopped reading %s at client %d (line %ld) (%s). "
+                 "The %d clients before are handled and stored. Correct the file or make it "
+                 "again, then run xfert2 transfer with --resume.\n",
+                 run->extraction.c_str(), position, firstLine, why.c_str(), run->read);
+  RemoveDatabaseIfUnused(*run);
+  std::fflush(stderr);
+}
 
 // The library ends the process with exit() on a fatal condition in the file; the
 // clients before it are committed and in the ledger, so --resume can go on from there.
@@ -33,15 +68,8 @@ void OnLibraryExit() {
   TransferRun* run = g_pActiveRun;
   if (run == nullptr) return;
   g_pActiveRun = nullptr;
-  std::fflush(stdout);
   ProgressEnd(&run->view);
-  std::fprintf(stderr,
-               "xfert2: the transfer library stopped reading %s after %d clients of this run: "
-               "its log line (on standard output, or in the --log file) says why. The clients "
-               "reported before are stored. Correct the file or make it again, then run "
-               "xfert2 transfer with --resume.\n",
-               run->extraction.c_str(), run->read);
-  std::fflush(stderr);
+  ReportLibraryExit(run);
 }
 
 // Why the library did not transfer the loaded client, by its own test.
@@ -50,7 +78,7 @@ std::string NotTransferredReason(const char* name, const char* date) {
   if (name[0] == 0) return "no name";
   if (date[0] == 0) return "no year-end date";
   if (!IsTransferred(name, date, year))
-    return "year-end date " + std::string(date) + ": year " + std::to_string(year) +
+    return "year-end date " + DisplayText(date) + ": year " + std::to_string(year) +
            " is not transferred";
   return "the library did not store it (see its log)";
 }
@@ -113,13 +141,8 @@ void TakeNotes(TransferRun* run, int index, ClientRow* row) {
 }
 
 void ShowVerbose(const TransferRun* run, const ClientRow& row) {
-  std::fflush(stdout);
-  if (row.transferred)
-    std::fprintf(stderr, "xfert2: client %d (line %ld) of %s: account %ld, %.3f seconds\n",
-                 row.position, row.firstLine, run->extraction.c_str(), row.account, row.seconds);
-  else
-    std::fprintf(stderr, "xfert2: client %d (line %ld) of %s not transferred: %s\n", row.position,
-                 row.firstLine, run->extraction.c_str(), row.reason.c_str());
+  std::string line = ClientLine(row, static_cast<int>(run->blocks.size()));
+  std::fprintf(stderr, "xfert2: %s\n", line.c_str());
 }
 
 int OnProgress(void* context, int code, char* text) {
@@ -127,13 +150,14 @@ int OnProgress(void* context, int code, char* text) {
   if (code == kCodeStepWritten) {
     // A cancel raised here would make the library skip this client's code-11 report,
     // so a pending cancel waits for the client's own report below.
-    if (!run->quiet) ProgressTick(&run->view);
+    ProgressTick(&run->view);
     return 0;
   }
   if (code != kCodeTransferred && code != kCodeNotTransferred) return 0;
   int index = run->read;
   int position = index < static_cast<int>(run->positions.size()) ? run->positions[index] : 0;
   ClientRow row = MakeRow(run, code, text != nullptr ? text : "", position);
+  TakeLibraryLog(&run->log, ClientLogLine(position, row.firstLine, row.name));
   // The ledger row goes into the client's own transaction, and the client becomes
   // durable here, before it is counted: both are stored or neither. When they cannot be
   // stored the run stops, so no later client is reported over a gap.
@@ -153,12 +177,12 @@ int OnProgress(void* context, int code, char* text) {
   ++run->read;
   if (row.transferred) {
     ++run->transferred;
-    run->transferredTexts.push_back(text != nullptr ? text : "");
   } else {
     ++run->notTransferred;
+    run->notStored.push_back(row);
   }
   WriteClientRow(&run->report, row);
-  if (!run->quiet) ProgressClient(&run->view, row.transferred, text);
+  ProgressClient(&run->view);
   if (run->verbose) ShowVerbose(run, row);
   if (!CancelRequested()) return 0;
   run->cancelled = true;
@@ -167,16 +191,17 @@ int OnProgress(void* context, int code, char* text) {
 
 }  // namespace
 
+std::string LogSummary(const TransferRun& run) { return FormatLogSummary(run.log, kLogFormsShown); }
+
+void RemoveDatabaseIfUnused(const TransferRun& run) {
+  if (run.dbIsNew && run.read == 0) RemoveDatabaseFiles(run.dbPath);
+}
+
 int RunLibrary(TransferRun* run) {
   static bool exitHandlerInstalled = false;
   if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(OnLibraryExit) == 0;
 
-  if (run->quiet) {
-    run->view.start = std::chrono::steady_clock::now();
-  } else {
-    ProgressBegin(&run->view, static_cast<int>(run->blocks.size()), run->bar);
-    run->view.done = run->alreadyDone;
-  }
+  ProgressBegin(&run->view, static_cast<int>(run->blocks.size()), run->alreadyDone, run->progress);
   run->lastReport = std::chrono::steady_clock::now();
   XferT2_SetCallBack(1, run, OnProgress);
   XferT2_SetNoteCallBack(run, OnNote);
@@ -189,8 +214,7 @@ int RunLibrary(TransferRun* run) {
   g_pActiveRun = nullptr;
   XferT2_SetCallBack(1, nullptr, nullptr);
   XferT2_SetNoteCallBack(nullptr, nullptr);
-  std::fflush(stdout);
-  if (!run->quiet) ProgressEnd(&run->view);
+  ProgressEnd(&run->view);
   return result;
 }
 

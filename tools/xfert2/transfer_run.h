@@ -11,6 +11,7 @@
 #include "client_blocks.h"
 #include "client_notes.h"
 #include "client_report.h"
+#include "library_log.h"
 #include "progress.h"
 
 namespace xfert2 {
@@ -20,8 +21,10 @@ struct TransferRun {
   std::string extraction;            // the file as the user named it (messages, ledger)
   std::string libraryPath;           // what the library opens: the file or a copy of it
   std::string fileSha256;            // the ledger's name of the file
-  std::string headerLine;            // the file's first line, for messages
   std::string keywords;              // keyword file
+  std::string dbPath;                // the database as the user named it
+  bool dbIsNew = false;              // this run made the database (none of its files existed)
+  std::string reportPath;            // --report, for the summary ("" for none)
   long firstAccount = 1;             // first new account number
   std::vector<ClientBlock> blocks;   // every client of the file
   std::vector<int> positions;        // file positions of the clients the library reads, in order
@@ -29,9 +32,9 @@ struct TransferRun {
   NotesFile notes;                   // the open --notes file, if any
   std::vector<ClientBlock> libraryBlocks;  // the blocks of the copy the library reads, when
                                            // it leaves clients out (its line numbers)
-  bool quiet = false;                // no progress and no summary
   bool verbose = false;              // one line per client with its line and reason
-  bool bar = false;                  // progress as a bar (standard error is a terminal)
+  ProgressMode progress = ProgressMode::kNone;
+  LibraryLog log;                    // the library's log lines, caught client by client
   int alreadyDone = 0;               // clients handled by earlier runs (--resume)
 
   // Filled by the run.
@@ -43,15 +46,22 @@ struct TransferRun {
   bool cancelled = false;            // Ctrl-C stopped the run after a client
   bool dbFailed = false;             // a client could not be stored; the run stopped
   int failedPosition = 0;            // file position of that client
-  std::vector<std::string> transferredTexts;  // the code-11 texts, "%d %s", in order
+  std::vector<ClientRow> notStored;  // the clients read and not transferred, in order
   std::vector<NoteRow> pendingNotes;  // the notes of the client the library is on
   NotesSummary notesSummary;         // the notes of every client reported
 };
 
 // Runs Xfer_T2 over run->libraryPath with the callback; returns its result (0, or 4
 // for a version mismatch). While it runs, a process end inside the library leaves a
-// message naming the file and the clients already stored.
+// message naming the file, the client and the library's last log line, and takes away
+// a database this run made when no client was handled.
 int RunLibrary(TransferRun* run);
+
+// The summary's lines about the library's log (FormatLogSummary with the forms shown).
+std::string LogSummary(const TransferRun& run);
+
+// Takes the database's files away when this run made them and handled no client.
+void RemoveDatabaseIfUnused(const TransferRun& run);
 
 }  // namespace xfert2
 
