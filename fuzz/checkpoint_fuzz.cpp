@@ -38,7 +38,7 @@ void LookUpWords(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = FuzzScratchDir("checkpoint");
   // The reader looks for the checkpoint file in the current directory.
-  int previousDir = EnterDir(dir);
+  std::filesystem::path previousDir = EnterDir(dir);
   if (!WriteFuzzFile(dir + "/" + CHECKPOINT_FILE, "", data, size)) std::abort();
   static unsigned char fixed[FIXED_REC_SIZE];
   ReadCheckpoint(fixed, 1);
