@@ -18,15 +18,20 @@ set(QV_WINDOWS_SKIPPED
   PoolFailureDeathTest.*
   WalBatchVfs.FailedLogWriteFailsTheCommitAndKeepsTheEarlierOnes
   # a pseudo-terminal, and a FIFO
-  Xfert2Progress.DrawsABarWhenStandardErrorIsATerminal
+  Xfert2Progress.OneLineRedrawnOnATerminal
+  Xfert2Progress.AtMostTenFramesASecondOverTenThousandClients
+  Xfert2Progress.PlainLinesWithoutATerminalOrOnADumbOne
   Xfert2BadFiles.EachEndsWithAMessageAndADefinedStatus
-  # Linux programs run as children (python3 scripts, env)
+  # Linux programs run as children (python3 scripts, bash)
   SampleFiles.ScriptReproducesThemByteForByte
   KeywordMerge.*
-  Xfert2DryRun.MapsEverythingAndLeavesNoFileBehind
+  DocExamples.*
+  Xfert2Log.EachClientsLinesFollowALineNamingIt
   Xfert2ExitStatus.EachWayARunEndsHasItsStatus
   ProcessFaults.FullDatabaseStopsWithAMessageAfterTheLastWholeClient
-  ProcessFaults.LockedDatabaseWaitsThenStopsWithNothingHalfWritten)
+  ProcessFaults.LockedDatabaseWaitsThenStopsWithNothingHalfWritten
+  # TMPDIR names the working copy's folder on POSIX; Windows takes the user's TMP
+  Xfert2DryRun.MapsEverythingAndLeavesNoFileBehind)
 list(JOIN QV_WINDOWS_SKIPPED ":" qv_skipped)
 set(QV_TEST_DISCOVERY_OPTIONS TEST_FILTER "-${qv_skipped}")
 
