@@ -18,20 +18,15 @@ set(QV_WINDOWS_SKIPPED
   PoolFailureDeathTest.*
   WalBatchVfs.FailedLogWriteFailsTheCommitAndKeepsTheEarlierOnes
   # a pseudo-terminal, and a FIFO
-  Xfert2Progress.OneLineRedrawnOnATerminal
-  Xfert2Progress.AtMostTenFramesASecondOverTenThousandClients
-  Xfert2Progress.PlainLinesWithoutATerminalOrOnADumbOne
+  Xfert2Progress.DrawsABarWhenStandardErrorIsATerminal
   Xfert2BadFiles.EachEndsWithAMessageAndADefinedStatus
-  # Linux programs run as children (python3 scripts, bash)
+  # Linux programs run as children (python3 scripts, env)
   SampleFiles.ScriptReproducesThemByteForByte
   KeywordMerge.*
-  DocExamples.*
-  Xfert2Log.EachClientsLinesFollowALineNamingIt
+  Xfert2DryRun.MapsEverythingAndLeavesNoFileBehind
   Xfert2ExitStatus.EachWayARunEndsHasItsStatus
   ProcessFaults.FullDatabaseStopsWithAMessageAfterTheLastWholeClient
-  ProcessFaults.LockedDatabaseWaitsThenStopsWithNothingHalfWritten
-  # TMPDIR names the working copy's folder on POSIX; Windows takes the user's TMP
-  Xfert2DryRun.MapsEverythingAndLeavesNoFileBehind)
+  ProcessFaults.LockedDatabaseWaitsThenStopsWithNothingHalfWritten)
 list(JOIN QV_WINDOWS_SKIPPED ":" qv_skipped)
 set(QV_TEST_DISCOVERY_OPTIONS TEST_FILTER "-${qv_skipped}")
 

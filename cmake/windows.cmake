@@ -104,10 +104,3 @@ function(qv_windows_targets)
 
   target_link_libraries(qvplatform PRIVATE user32 ole32)
 endfunction()
-
-# Called from tools/xfert2: the POSIX calls xfert2 makes, made of Windows calls there.
-function(qv_windows_xfert2 target)
-  set(calls ${CMAKE_SOURCE_DIR}/tools/xfert2/win32/include)
-  target_include_directories(${target} PRIVATE ${calls})
-  target_compile_options(${target} PRIVATE "SHELL:-include ${calls}/posix_calls.h")
-endfunction()

@@ -1,11 +1,9 @@
 // Test support: child processes with CreateProcess. The command line quotes each
-// argument as the C runtime's parser splits it again; a leading "env NAME=VALUE ..." sets
-// the child's environment, as env does.
+// argument as the C runtime's parser splits it again.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -35,33 +33,6 @@ std::string Quoted(const std::string& arg) {
   return out + "\"";
 }
 
-// argv as POSIX env reads it: leading NAME=VALUE words (after "env") go into the child's
-// environment, the rest is the command. The block is the parent's environment with
-// those names replaced, as CreateProcess takes it (each entry ended by a NUL, one more
-// at the end); empty when argv does not start with env.
-std::string EnvironmentOf(const std::vector<std::string>& argv, size_t* command) {
-  *command = 0;
-  if (argv.empty() || argv[0] != "env") return "";
-  std::vector<std::string> set;
-  size_t i = 1;
-  for (; i < argv.size() && argv[i].find('=') != std::string::npos; ++i) set.push_back(argv[i]);
-  *command = i;
-  auto named = [&](const std::string& entry) {
-    std::string name = entry.substr(0, entry.find('='));
-    for (const std::string& s : set)
-      if (_stricmp(s.substr(0, s.find('=')).c_str(), name.c_str()) == 0) return true;
-    return false;
-  };
-  std::string block;
-  char* parent = GetEnvironmentStringsA();
-  for (const char* entry = parent; entry != nullptr && *entry != '\0'; entry += std::strlen(entry) + 1)
-    if (!named(entry)) block.append(entry).push_back('\0');
-  FreeEnvironmentStringsA(parent);
-  for (const std::string& s : set) block.append(s).push_back('\0');
-  block.push_back('\0');
-  return block;
-}
-
 HANDLE Inheritable(HANDLE h) {
   HANDLE copy = nullptr;
   DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &copy, 0, TRUE,
@@ -73,10 +44,8 @@ HANDLE Inheritable(HANDLE h) {
 
 pid_t StartChild(const std::vector<std::string>& argv, int outFd, int errFd,
                  const std::string& cwd) {
-  size_t command = 0;
-  std::string environment = EnvironmentOf(argv, &command);
   std::string line;
-  for (size_t i = command; i < argv.size(); ++i) line += (line.empty() ? "" : " ") + Quoted(argv[i]);
+  for (const std::string& arg : argv) line += (line.empty() ? "" : " ") + Quoted(arg);
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                           OPEN_EXISTING, 0, nullptr);
@@ -87,8 +56,7 @@ pid_t StartChild(const std::vector<std::string>& argv, int outFd, int errFd,
   start.hStdOutput = Inheritable(reinterpret_cast<HANDLE>(_get_osfhandle(outFd)));
   start.hStdError = Inheritable(reinterpret_cast<HANDLE>(_get_osfhandle(errFd)));
   PROCESS_INFORMATION process{};
-  BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0,
-                                environment.empty() ? nullptr : environment.data(),
+  BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                 cwd.empty() ? nullptr : cwd.c_str(), &start, &process);
   CloseHandle(in);
   CloseHandle(start.hStdOutput);
