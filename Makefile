@@ -27,9 +27,20 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 
+# PGO=1: the library built with branch counts, trained on the generated benchmark files
+# (bench/pgo_train), then built again from those counts.
+RELEASE_CMAKE := cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF
 release: deps
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF
+ifeq ($(PGO),1)
+	$(RELEASE_CMAKE) -DQV_PGO=generate
 	cmake --build build/release -j $(JOBS)
+	bench/pgo_train build/release
+	$(RELEASE_CMAKE) -DQV_PGO=use
+	cmake --build build/release -j $(JOBS)
+else
+	$(RELEASE_CMAKE) -DQV_PGO=
+	cmake --build build/release -j $(JOBS)
+endif
 
 debug: deps
 	cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_WERROR=ON

@@ -18,9 +18,11 @@ set(QV_WINDOWS_SKIPPED
   PoolFailureDeathTest.*
   WalBatchVfs.FailedLogWriteFailsTheCommitAndKeepsTheEarlierOnes
   # a pseudo-terminal, and a FIFO
-  Xfert2Progress.DrawsABarWhenStandardErrorIsATerminal
+  Xfert2Progress.*
   Xfert2BadFiles.EachEndsWithAMessageAndADefinedStatus
-  # Linux programs run as children (python3 scripts, env)
+  # Linux programs run as children (python3 scripts, env, bash)
+  Xfert2Log.EachClientsLinesFollowALineNamingIt
+  DocExamples.*
   SampleFiles.ScriptReproducesThemByteForByte
   KeywordMerge.*
   Xfert2DryRun.MapsEverythingAndLeavesNoFileBehind

@@ -12,6 +12,7 @@
 #include "driver/step_bytes.h"
 #include "extract/fields.h"
 #include "extract/loader.h"
+#include "mapping/mapping.h"
 #include "platform/platform.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrkw/qvrkw.h"
@@ -60,6 +61,14 @@ void TransferOneClient(KwDefTable* defs) {
   ReportProgress(transferred ? PROGRESS_TRANSFERRED : PROGRESS_SKIPPED, transferred ? text : "");
 }
 
+// The transfer's context belongs to the run: what an earlier run or a caller outside a
+// run left in it goes before the run starts, and what the run built goes when it ends.
+void ResetTransferContext() {
+  ReleaseLoader();
+  ReleaseStepStore();
+  ReleaseGifiTable();
+}
+
 }  // namespace
 
 extern "C" int Xfer_T2(int, const char* extractionPath, char* keywordFilePath, const char*,
@@ -72,9 +81,10 @@ extern "C" int Xfer_T2(int, const char* extractionPath, char* keywordFilePath, c
   }
   // A cancel ends the run it was given in; a new run starts again.
   ClearCancel();
+  ResetTransferContext();
   int result = XferLdr(extractionPath);
   if (result != 0) {
-    ReleaseLoader();
+    ResetTransferContext();
     if (result == XFERLDR_VERSION_MISMATCH) QvMessageBox(kVersionMismatch, "Transfer");
     return result;
   }
@@ -87,8 +97,7 @@ extern "C" int Xfer_T2(int, const char* extractionPath, char* keywordFilePath, c
   while (!CancelRequested() && LoadClient() != 0) TransferOneClient(defs);
 
   FreeAccountTable();
-  ReleaseLoader();
-  ReleaseStepStore();
+  ResetTransferContext();
   delete defs;
   delete keywordFile;
   SetFixedRecord(nullptr);

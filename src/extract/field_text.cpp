@@ -61,7 +61,20 @@ size_t NegateParenthesized(char* text, size_t len) {
   return len - 1;
 }
 
-bool IsAmountChar(char ch) { return IsDigit(ch) || ch == ',' || ch == '.' || ch == '-'; }
+// The characters of an amount with thousands commas: digits, ',', '.' and '-', as a table
+// by byte, one look per character of the texts with a comma pattern.
+constexpr auto kAmountChars = [] {
+  struct Table {
+    bool of[256] = {};
+  } table;
+  for (int ch = '0'; ch <= '9'; ++ch) table.of[ch] = true;
+  table.of[static_cast<unsigned char>(',')] = true;
+  table.of[static_cast<unsigned char>('.')] = true;
+  table.of[static_cast<unsigned char>('-')] = true;
+  return table;
+}();
+
+bool IsAmountChar(char ch) { return kAmountChars.of[static_cast<unsigned char>(ch)]; }
 
 // 1,234 and 12,345.67 lose their commas; 1234,56 (a decimal comma) keeps it. The
 // two patterns are a group comma before the last three digits (",234") and one before
@@ -74,10 +87,14 @@ size_t DropThousandsCommas(char* text, size_t len) {
   bool centsAfterGroup = len >= 7 && text[len - 3] == '.' && text[len - 7] == ',';
   bool groupAtEnd = text[len - 4] == ',';
   if (!centsAfterGroup && !groupAtEnd) return len;
-  for (size_t i = 0; i < len; ++i)
+  size_t firstComma = len;
+  for (size_t i = 0; i < len; ++i) {
     if (!IsAmountChar(text[i])) return len;
-  size_t out = 0;
-  for (size_t i = 0; i < len; ++i)
+    if (text[i] == ',' && firstComma == len) firstComma = i;
+  }
+  // What comes before the first comma stays where it is.
+  size_t out = firstComma;
+  for (size_t i = firstComma; i < len; ++i)
     if (text[i] != ',') text[out++] = text[i];
   text[out] = 0;
   return out;
@@ -104,12 +121,6 @@ size_t CleanFieldTextOfLength(char* text, size_t len) {
   }
   len = NegateParenthesized(text, len);
   return DropThousandsCommas(text, len);
-}
-
-size_t RecleanFieldText(char* text, size_t len) {
-  if (len == 0 || !IsPlaceholder(text, len)) return len;
-  text[0] = 0;
-  return 0;
 }
 
 char* ComplementPercent(char* text) {

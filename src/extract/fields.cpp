@@ -34,7 +34,7 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored, size_t* cleanedLen)
   }
   uint8_t* lengthSlot;
   char* stored = FieldLineAndLength(fieldNum, &lengthSlot);
-  if (stored == nullptr || stored[0] == 0) return false;  // most lines are empty
+  if (stored == nullptr || lengthSlot == nullptr || stored[0] == 0) return false;  // most lines are empty
 
   // Cutting the stored line (not only the copy) makes the message appear once per line.
   size_t storedLen = *lengthSlot;
@@ -79,11 +79,11 @@ namespace {
   bool has = ReadField(static_cast<unsigned>(fieldNum), buf, &asStored, &cleanedLen);
   if (XferProg* conv = CurrentConverter()) {
     if (has && ConverterKeepsText(*conv, fieldNum)) {
-      // The conversion would leave the text as it is, so only the cleaning below is left,
-      // of a text that is already the result of one; a text that was stored in its
-      // cleaned form (most field texts read) comes out of it unchanged.
+      // The conversion would leave the text as it is, so only the cleaning below is left;
+      // a text that was stored in its cleaned form (most field texts read) comes out of
+      // it unchanged.
       if (asStored) return true;
-      return RecleanFieldText(buf, cleanedLen) > 0;
+      return CleanFieldTextOfLength(buf, cleanedLen) > 0;
     }
     conv->ConvertField(fieldNum, buf);
   } else if (has && asStored) {

@@ -13,9 +13,15 @@
 namespace {
 unsigned char* m_pM_rec = nullptr;  // FIXED_REC_SIZE bytes, owned by the driver
 int32_t g_lastStamp = 0;            // last stamp handed out; never reset while loaded
+// Bytes from the start of m_pM_rec past which it holds only zeros: the whole of a record
+// just made current, and after InitFixedRec the header plus what the keyword record took.
+unsigned g_fixedUsed = FIXED_REC_SIZE;
 }  // namespace
 
-void SetFixedRecord(unsigned char* record) { m_pM_rec = record; }
+void SetFixedRecord(unsigned char* record) {
+  m_pM_rec = record;
+  g_fixedUsed = FIXED_REC_SIZE;
+}
 
 unsigned char* FixedRecord() { return m_pM_rec; }
 
@@ -29,7 +35,10 @@ int GetStamp() { return g_lastStamp; }
 void InitFixedRec() {
   if (m_pM_rec == nullptr) FatalExit(kFatalExitStatus, "m_pM_rec NULL in InitFixedRec\n");
   NewStamp();
-  std::memset(m_pM_rec, 0, FIXED_REC_SIZE);
+  // A client's keyword record takes a few of the bytes after the header: only those
+  // can be other than zero.
+  std::memset(m_pM_rec + FIXED_HEADER_SIZE, 0, g_fixedUsed - FIXED_HEADER_SIZE);
+  g_fixedUsed = FIXED_HEADER_SIZE;
   // Account, stamp and time stay blank until the identity step sets them.
   std::memset(m_pM_rec, ' ', FIXED_HEADER_SIZE);
   PutU32(m_pM_rec + fixed_rec::YEAR_END, 0);
@@ -41,6 +50,14 @@ void InitFixedRec() {
   PutU32(m_pM_rec + fixed_rec::RESERVED_112, 0);
   PutU32(m_pM_rec + fixed_rec::RESERVED_120, fixed_rec::RESERVED_120_VALUE);
   m_pM_rec[fixed_rec::RESERVED_132] = 0;
+}
+
+void SetFixedKeywordRecord(const unsigned char* bytes, unsigned long n) {
+  if (m_pM_rec == nullptr || n == 0) return;
+  unsigned room = FIXED_REC_SIZE - FIXED_HEADER_SIZE;
+  unsigned copied = n < room ? static_cast<unsigned>(n) : room;
+  std::memcpy(m_pM_rec + FIXED_HEADER_SIZE, bytes, copied);
+  if (FIXED_HEADER_SIZE + copied > g_fixedUsed) g_fixedUsed = FIXED_HEADER_SIZE + copied;
 }
 
 void SetFixedName(const char* name) {

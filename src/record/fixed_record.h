@@ -42,7 +42,8 @@ constexpr char LANGUAGE_DEFAULT = '1';   // until SetFixedLanguage sets '2'
 void SetFixedRecord(unsigned char* record);
 unsigned char* FixedRecord();
 
-// New stamp, then the header blanked and its constant values set; the rest cleared.
+// New stamp, then the header blanked and its constant values set; the rest cleared (a
+// record just made current whole, later only the bytes SetFixedKeywordRecord wrote).
 // Without a record: logs "m_pM_rec NULL in InitFixedRec" and ends the process (status 1).
 void InitFixedRec();
 // Up to 60 characters of the name, padded with blanks, at offset 8.
@@ -52,6 +53,9 @@ void SetFixedName(const char* name);
 void SetFixedYearEnd(const char* date);
 // '2' when the code's first byte is '2', 'F', 'f' or the byte 2; else '1'.
 void SetFixedLanguage(const char* code);
+// The identification keyword record after the header, as much of its n bytes as fits.
+// The one writer past the header: InitFixedRec clears only as far as it wrote.
+void SetFixedKeywordRecord(const unsigned char* bytes, unsigned long n);
 
 // The stamp becomes the current time, or the last stamp plus 1 when that is not earlier:
 // stamps strictly increase within a process.

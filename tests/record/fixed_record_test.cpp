@@ -44,6 +44,27 @@ TEST_F(FixedRecord, ResetLayout) {
   EXPECT_EQ(Bytes(150, FIXED_REC_SIZE - 150), std::string(FIXED_REC_SIZE - 150, '\0'));
 }
 
+// The keyword record after the header is cleared by the next reset, however long it
+// was, and a record made current is cleared whole.
+TEST_F(FixedRecord, ResetClearsWhatTheKeywordRecordTook) {
+  const std::string zeros(FIXED_REC_SIZE - 150, '\0');
+  for (unsigned n : {1u, 500u, FIXED_REC_SIZE - 150, FIXED_REC_SIZE}) {
+    InitFixedRec();
+    std::vector<unsigned char> kw(n, 0x5A);
+    SetFixedKeywordRecord(kw.data(), kw.size());
+    unsigned kept = n < FIXED_REC_SIZE - 150 ? n : FIXED_REC_SIZE - 150;
+    EXPECT_EQ(Bytes(150, kept), std::string(kept, '\x5A')) << n;
+    EXPECT_EQ(Bytes(150 + kept, FIXED_REC_SIZE - 150 - kept), zeros.substr(kept)) << n;
+    InitFixedRec();
+    EXPECT_EQ(Bytes(150, FIXED_REC_SIZE - 150), zeros) << n;
+  }
+  std::vector<unsigned char> other(FIXED_REC_SIZE, 0xBB);
+  SetFixedRecord(other.data());
+  InitFixedRec();
+  EXPECT_EQ(std::string(other.begin() + 150, other.end()), zeros);
+  SetFixedRecord(m_rec.data());
+}
+
 TEST_F(FixedRecord, Setters) {
   InitFixedRec();
   SetFixedName("Acme Widgets Inc");

@@ -41,7 +41,6 @@ struct Case {
   const char* what;
   std::string file;                // extraction file
   std::vector<std::string> extra;  // more arguments
-  std::vector<std::string> env;    // NAME=VALUE for the run
   int status;                      // of the real run, and so of the dry run
   std::string message;             // in both runs' standard error
   void (*prepare)(const std::string& dir, const std::string& db) = nullptr;
@@ -70,24 +69,24 @@ TEST(Xfert2DryRun, PredictsTheStatusOfTheRealRun) {
   const std::string oldVersion = WriteTempFile("old.txt", "#{TP2 V2023\nx\n#####\n");
   const std::string unknownType = WriteTempFile("xyz.txt", "#{XYZ V2024\nx\n#####\n");
   const Case cases[] = {
-      {"a fresh database", sample, {}, {}, 0, "4 clients read"},
-      {"a file already transferred", sample, {}, {}, 2, "was already transferred into", TransferSampleFirst},
-      {"nothing left to resume", sample, {"--resume"}, {}, 0, "nothing is left to transfer", TransferSampleFirst},
-      {"a database in a missing directory", sample, {"--db", "missing/dir/c.db"}, {}, 5,
+      {"a fresh database", sample, {}, 0, "4 clients read"},
+      {"a file already transferred", sample, {}, 2, "was already transferred into", TransferSampleFirst},
+      {"nothing left to resume", sample, {"--resume"}, 0, "nothing is left to transfer", TransferSampleFirst},
+      {"a database in a missing directory", sample, {"--db", "missing/dir/c.db"}, 5,
        "its directory missing/dir does not exist"},
-      {"not a database", sample, {}, {}, 5, "file is not a database", JunkDatabase},
-      {"no room for the accounts", sample, {}, {}, 5, "no room for 4 new account numbers", FillAccounts},
-      {"no header", noHeader, {}, {}, 1, "has no header line (its first line reads \"Maple\")"},
-      {"a byte-order mark", bom, {}, {}, 1,
+      {"not a database", sample, {}, 5, "file is not a database", JunkDatabase},
+      {"no room for the accounts", sample, {}, 5, "no room for 4 new account numbers", FillAccounts},
+      {"no header", noHeader, {}, 1, "has no header line (its first line reads \"Maple\")"},
+      {"a byte-order mark", bom, {}, 1,
        "starts with a UTF-8 byte-order mark (bytes EF BB BF) before its header line, so the transfer "
        "library would stop before its first client (\"No header at top of input file to indicate "
        "conversion type\")"},
-      {"another version", oldVersion, {}, {}, 4, "was made for another version of the transfer"},
-      {"an unknown type", unknownType, {}, {}, 1, "(\"Unknown conversion type >XYZ V2024<\")"},
-      {"a missing keyword file", sample, {"--keywords", "none.kw"}, {}, 1, "cannot read the keyword file none.kw"},
-      {"a report that cannot be made", sample, {"--report", "no/dir/r.csv"}, {}, 2,
+      {"another version", oldVersion, {}, 4, "was made for another version of the transfer"},
+      {"an unknown type", unknownType, {}, 1, "(\"Unknown conversion type >XYZ V2024<\")"},
+      {"a missing keyword file", sample, {"--keywords", "none.kw"}, 1, "cannot read the keyword file none.kw"},
+      {"a report that cannot be made", sample, {"--report", "no/dir/r.csv"}, 2,
        "cannot create the report no/dir/r.csv"},
-      {"a log that cannot be made", sample, {"--log", "no/dir/r.log"}, {}, 2,
+      {"a log that cannot be made", sample, {"--log", "no/dir/r.log"}, 2,
        "cannot create the log file no/dir/r.log"},
   };
   int n = 0;
@@ -96,9 +95,7 @@ TEST(Xfert2DryRun, PredictsTheStatusOfTheRealRun) {
     std::filesystem::create_directories(dir);
     std::string db = dir + "/clients.db";
     if (c.prepare != nullptr) c.prepare(dir, db);
-    std::vector<std::string> args = {"env"};
-    args.insert(args.end(), c.env.begin(), c.env.end());
-    args.insert(args.end(), {kXfert2, "transfer", c.file});
+    std::vector<std::string> args = {kXfert2, "transfer", c.file};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
 
     std::map<std::string, std::string> before = Snapshot(dir);
@@ -122,16 +119,18 @@ TEST(Xfert2DryRun, AFailedFirstRunLeavesNoDatabaseFiles) {
   // The database is made, but not even the run's record of the file fits in it.
   std::string dir = TestTempDir() + "/nofiles";
   std::filesystem::create_directories(dir);
-  ChildOutput run = RunChild({"env", "QVRFLAT_MAX_PAGE_COUNT=1", kXfert2, "transfer",
-                              SamplePath("sample_tp2.txt"), "--db", dir + "/c.db"});
+  setenv("QVRFLAT_MAX_PAGE_COUNT", "1", 1);
+  ChildOutput run = RunChild({kXfert2, "transfer", SamplePath("sample_tp2.txt"), "--db", dir + "/c.db"});
+  unsetenv("QVRFLAT_MAX_PAGE_COUNT");
   EXPECT_EQ(run.status, 5) << run.err;
   EXPECT_TRUE(std::filesystem::is_empty(dir)) << run.err;
 
   // An existing database is never taken away.
   std::string db = dir + "/kept.db";
   TransferSampleFirst(dir, db);
-  ChildOutput again = RunChild({"env", "QVRFLAT_MAX_PAGE_COUNT=1", kXfert2, "transfer",
-                                SamplePath("sample_ct2.txt"), "--db", db});
+  setenv("QVRFLAT_MAX_PAGE_COUNT", "1", 1);
+  ChildOutput again = RunChild({kXfert2, "transfer", SamplePath("sample_ct2.txt"), "--db", db});
+  unsetenv("QVRFLAT_MAX_PAGE_COUNT");
   EXPECT_EQ(again.status, 5) << again.err;
   EXPECT_TRUE(std::filesystem::exists(db));
 }

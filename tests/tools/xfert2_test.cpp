@@ -148,7 +148,7 @@ TEST(Xfert2Transfer, ReadsEverySampleClientAndListsTheOnesNotTransferred) {
     // The library's log is in a file of its own beside the database, named by the summary.
     std::vector<std::string> logs;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-      if (entry.path().extension() == ".log") logs.push_back(entry.path().string());
+      if (entry.path().extension() == ".log") logs.push_back(dir + "/" + entry.path().filename().string());
     // A run whose library logged nothing leaves no empty log file.
     bool logged = run.err.find("xfert2: the library logged ") != std::string::npos;
     ASSERT_EQ(logs.size(), logged ? 1u : 0u) << sample.file << ":\n" << run.err;

@@ -35,7 +35,7 @@ int Refuse(const std::string& dbPath, const std::string& problem) {
 bool NoDatabaseFiles(const std::string& dbPath) {
   struct stat info;
   for (const char* suffix : kJournalSuffixes)
-    if (lstat((dbPath + suffix).c_str(), &info) == 0) return false;
+    if (stat((dbPath + suffix).c_str(), &info) == 0) return false;
   return true;
 }
 
@@ -50,7 +50,7 @@ int CheckDatabasePlace(const std::string& dbPath) {
     return Refuse(dbPath, "its directory " + dir + " does not exist (" + std::strerror(errno) + ")");
   if (!S_ISDIR(info.st_mode)) return Refuse(dbPath, dir + " is not a directory");
   // SQLite keeps its -wal and -shm files beside the database.
-  if (access(dir.c_str(), W_OK | X_OK) != 0)
+  if (access(dir.c_str(), W_OK) != 0)
     return Refuse(dbPath, "its directory " + dir + " is not writable (" + std::strerror(errno) + ")");
   if (stat(dbPath.c_str(), &info) != 0) return errno == ENOENT ? 0 : Refuse(dbPath, std::strerror(errno));
   if (!S_ISREG(info.st_mode)) return Refuse(dbPath, "it is not a regular file");

@@ -2,18 +2,16 @@
 #include "library_log.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "cp1252_text.h"
+#include "process_io.h"
 
 namespace xfert2 {
 
@@ -41,18 +39,6 @@ int CreateNewFile(const std::string& base, std::string* path) {
   return -1;
 }
 
-// Where memory files are not to be had: a temporary file removed at once, so nothing is
-// left behind even when the process is killed.
-int UnnamedTemporaryFile() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/xfert2-log-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) unlink(name.data());
-  return fd;
-}
-
 // The line's text without the blanks and carriage returns the library leaves around it.
 std::string FormOf(const std::string& line) {
   size_t begin = line.find_first_not_of(" \t\r");
@@ -72,18 +58,6 @@ void Count(LibraryLog* log, const std::string& bytes) {
     log->lastLine = form;
   }
   log->pending.erase(0, start);
-}
-
-std::string ReadCaught(int fd) {
-  struct stat info;
-  std::string bytes;
-  if (fstat(fd, &info) != 0 || info.st_size <= 0) return bytes;
-  bytes.resize(static_cast<size_t>(info.st_size));
-  ssize_t n = pread(fd, bytes.data(), bytes.size(), 0);
-  bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  // Standard output shares this file's offset, so the next line starts at 0 again.
-  if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0) bytes.clear();
-  return bytes;
 }
 
 }  // namespace
@@ -122,8 +96,7 @@ bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool d
   log->clientLines = !log->path.empty();
   std::fflush(stdout);
   log->savedStdout = dup(STDOUT_FILENO);
-  log->captureFd = memfd_create("xfert2-log", MFD_CLOEXEC);
-  if (log->captureFd < 0) log->captureFd = UnnamedTemporaryFile();
+  log->captureFd = OpenCaptureFile();
   if (log->savedStdout < 0 || log->captureFd < 0 || dup2(log->captureFd, STDOUT_FILENO) < 0) {
     std::fprintf(stderr, "xfert2: cannot catch the library's log: %s. Nothing was transferred.\n",
                  std::strerror(errno));
@@ -138,7 +111,8 @@ bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool d
 void TakeLibraryLog(LibraryLog* log, const std::string& clientLine) {
   if (log->captureFd < 0) return;
   std::fflush(stdout);
-  std::string bytes = ReadCaught(log->captureFd);
+  std::string bytes;
+  if (!TakeCaptured(log->captureFd, &bytes)) log->writeFailed = true;
   if (bytes.empty()) return;
   Count(log, bytes);
   if (log->outFd < 0) return;

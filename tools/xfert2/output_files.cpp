@@ -31,7 +31,7 @@ bool CanWriteOutput(const std::string& path, const char* what) {
       problem = std::strerror(errno);
   } else if (errno != ENOENT) {
     problem = std::strerror(errno);
-  } else if (access(DirectoryOf(path).c_str(), W_OK | X_OK) != 0) {
+  } else if (access(DirectoryOf(path).c_str(), W_OK) != 0) {
     problem = std::strerror(errno);
   }
   if (problem == nullptr) return true;

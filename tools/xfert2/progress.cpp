@@ -2,11 +2,10 @@
 // the line on the screen is never broken by it.
 #include "progress.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
+
+#include "process_io.h"
 
 namespace xfert2 {
 
@@ -15,13 +14,6 @@ namespace {
 constexpr int kBarWidth = 30;
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);  // ten frames a second
 constexpr auto kLineInterval = std::chrono::seconds(5);           // a plain line
-
-// Columns of the terminal on standard error; 0 when it does not say.
-int TerminalColumns() {
-  struct winsize size;
-  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_col;
-}
 
 void Draw(ProgressView* view) {
   view->lastDraw = std::chrono::steady_clock::now();
