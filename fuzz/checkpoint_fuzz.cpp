@@ -38,18 +38,15 @@ void LookUpWords(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = FuzzScratchDir("checkpoint");
   // The reader looks for the checkpoint file in the current directory.
-  int previousDir = EnterDir(dir);
+  std::filesystem::path previousDir = EnterDir(dir);
   if (!WriteFuzzFile(dir + "/" + CHECKPOINT_FILE, "", data, size)) std::abort();
   static unsigned char fixed[FIXED_REC_SIZE];
   ReadCheckpoint(fixed, 1);
   LookUpWords(data, size);
-  // The table must take new entries up to its size and refuse the one after.
-  int added = 0;
-  while (!AccountTableFull() && added <= ACCOUNTTABLESIZE) {
+  // The table must take new entries past its first size, growing as it goes.
+  for (int added = 0; added <= ACCOUNTTABLESIZE; ++added)
     if (!AddAccount("123456789RC0001", 1000 + added, added)) std::abort();
-    ++added;
-  }
-  if (AddAccount("123456789RC0002", 1, 1)) std::abort();
+  if (AccountTableFull() || !AddAccount("123456789RC0002", 1, 1)) std::abort();
   FreeAccountTable();
   LeaveDir(previousDir);
   return 0;

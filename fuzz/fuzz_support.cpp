@@ -2,13 +2,13 @@
 // a long run or a replay leaves nothing behind.
 #include "fuzz_support.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <random>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -17,26 +17,25 @@ std::map<std::string, std::string>& Dirs() {
   return dirs;
 }
 
-// Empties and removes every scratch directory (they hold plain files only).
+// Empties and removes every scratch directory.
 void RemoveScratchDirs() {
-  for (const auto& entry : Dirs()) {
-    const std::string& dir = entry.second;
-    if (DIR* d = opendir(dir.c_str())) {
-      while (dirent* e = readdir(d)) {
-        std::string file = e->d_name;
-        if (file != "." && file != "..") unlink((dir + "/" + file).c_str());
-      }
-      closedir(d);
-    }
-    rmdir(dir.c_str());
-  }
+  std::error_code ignored;
+  for (const auto& entry : Dirs()) fs::remove_all(entry.second, ignored);
 }
 
-std::string ScratchParent() {
+bool Writable(const fs::path& dir) {
+  std::error_code error;
+  return !dir.empty() && fs::is_directory(dir, error) &&
+         (fs::status(dir, error).permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+fs::path ScratchParent() {
   const char* tmp = std::getenv("TMPDIR");
-  if (tmp != nullptr && tmp[0] != 0 && access(tmp, W_OK) == 0) return tmp;
-  if (access("/dev/shm", W_OK) == 0) return "/dev/shm";
-  return "/tmp";
+  if (tmp != nullptr && Writable(tmp)) return tmp;
+  if (Writable("/dev/shm")) return "/dev/shm";
+  std::error_code error;
+  fs::path system = fs::temp_directory_path(error);
+  return error ? fs::path("/tmp") : system;
 }
 
 }  // namespace
@@ -44,13 +43,20 @@ std::string ScratchParent() {
 const std::string& FuzzScratchDir(const char* name) {
   auto found = Dirs().find(name);
   if (found != Dirs().end()) return found->second;
-  std::string pattern = ScratchParent() + "/qvfuzz-" + name + "-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("fuzz: cannot make a scratch directory");
-    std::exit(2);
+  // A directory of this process alone: a fresh random name that did not exist.
+  fs::path parent = ScratchParent();
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::error_code error;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path dir = parent / ("qvfuzz-" + std::string(name) + "-" + std::to_string(random()));
+    if (!fs::create_directory(dir, error)) continue;
+    if (Dirs().empty()) std::atexit(RemoveScratchDirs);
+    return Dirs().emplace(name, dir.string()).first->second;
   }
-  if (Dirs().empty()) std::atexit(RemoveScratchDirs);
-  return Dirs().emplace(name, pattern).first->second;
+  std::fprintf(stderr, "fuzz: cannot make a scratch directory in %s: %s\n",
+               parent.string().c_str(), error.message().c_str());
+  std::exit(2);
 }
 
 bool WriteFuzzFile(const std::string& path, const std::string& prefix, const uint8_t* data,
@@ -63,22 +69,26 @@ bool WriteFuzzFile(const std::string& path, const std::string& prefix, const uin
 }
 
 void RemoveDatabaseFiles(const std::string& path) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((path + suffix).c_str());
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path + suffix).c_str());
 }
 
-int EnterDir(const std::string& dir) {
-  int previous = open(".", O_RDONLY | O_DIRECTORY);
-  if (previous < 0 || chdir(dir.c_str()) != 0) {
-    std::perror("fuzz: cannot enter the scratch directory");
+fs::path EnterDir(const std::string& dir) {
+  std::error_code error;
+  fs::path previous = fs::current_path(error);
+  if (!error) fs::current_path(dir, error);
+  if (error) {
+    std::fprintf(stderr, "fuzz: cannot enter the scratch directory: %s\n", error.message().c_str());
     std::abort();
   }
   return previous;
 }
 
-void LeaveDir(int previous) {
-  if (fchdir(previous) != 0) {
-    std::perror("fuzz: cannot go back to the working directory");
+void LeaveDir(const fs::path& previous) {
+  std::error_code error;
+  fs::current_path(previous, error);
+  if (error) {
+    std::fprintf(stderr, "fuzz: cannot go back to the working directory: %s\n",
+                 error.message().c_str());
     std::abort();
   }
-  close(previous);
 }

@@ -1,10 +1,11 @@
 // Helpers shared by the fuzz targets: a private scratch directory per target (in
-// TMPDIR, else /dev/shm, else /tmp) removed at exit, and writing an input to a file there.
+// TMPDIR, else /dev/shm, else the system's temporary directory) removed at exit, and writing an input to a file there.
 #ifndef FUZZ_FUZZ_SUPPORT_H
 #define FUZZ_FUZZ_SUPPORT_H
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 // The scratch directory of target `name`, made at the first call; the process ends when
@@ -16,9 +17,9 @@ bool WriteFuzzFile(const std::string& path, const std::string& prefix, const uin
                    size_t size);
 
 // Makes dir the current directory (the checkpoint file is looked for there); returns a
-// handle on the previous one for LeaveDir, so relative paths of the caller keep working.
-int EnterDir(const std::string& dir);
-void LeaveDir(int previous);
+// the previous one for LeaveDir, so relative paths of the caller keep working.
+std::filesystem::path EnterDir(const std::string& dir);
+void LeaveDir(const std::filesystem::path& previous);
 
 // Removes path and the journal files SQLite keeps next to a database.
 void RemoveDatabaseFiles(const std::string& path);

@@ -16,6 +16,7 @@ endforeach()
 add_executable(fuzz_replay ${QV_FUZZ_REPLAY_SOURCES})
 target_include_directories(fuzz_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(fuzz_replay PRIVATE xfert2_core)
-target_compile_definitions(fuzz_replay PRIVATE
-  QV_FUZZ_KWFILE="${CMAKE_BINARY_DIR}/tools/xfert2/t2.kw")
+# data/CMakeLists.txt compiles the keyword file and names it.
+get_directory_property(QV_FUZZ_KWFILE DIRECTORY ${CMAKE_SOURCE_DIR}/data DEFINITION QV_KEYWORD_FILE)
+target_compile_definitions(fuzz_replay PRIVATE QV_FUZZ_KWFILE="${QV_FUZZ_KWFILE}")
 add_dependencies(fuzz_replay t2_keywords)

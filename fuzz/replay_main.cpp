@@ -1,14 +1,11 @@
 // Replays fuzz corpora without libFuzzer: each input file of corpus/<target>/ goes once
 // through that target's entry point, so every build checks the inputs that once failed.
 //   fuzz_replay <corpus-root>    (every target directory under it)
-#include <dirent.h>
-#include <limits.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -36,11 +33,9 @@ const Target kTargets[] = {
 // The regular files of dir, sorted so runs are repeatable; empty when dir is missing.
 std::vector<std::string> FilesOf(const std::string& dir) {
   std::vector<std::string> files;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (e->d_type == DT_REG || e->d_type == DT_UNKNOWN) files.push_back(dir + "/" + e->d_name);
-    closedir(d);
-  }
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error))
+    if (entry.is_regular_file(error)) files.push_back(dir + "/" + entry.path().filename().string());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -53,14 +48,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Targets change the current directory, so the files are named from the root.
-  char root[PATH_MAX];
-  if (realpath(argv[1], root) == nullptr) {
-    std::perror(argv[1]);
+  std::error_code error;
+  std::string root = std::filesystem::canonical(argv[1], error).string();
+  if (error) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], error.message().c_str());
     return 2;
   }
   int missing = 0;
   for (const Target& target : kTargets) {
-    std::vector<std::string> files = FilesOf(std::string(root) + "/" + target.name);
+    std::vector<std::string> files = FilesOf(root + "/" + target.name);
     if (files.empty()) {
       std::fprintf(stderr, "fuzz_replay: no inputs for %s\n", target.name);
       ++missing;

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string& dir = FuzzScratchDir("transfer");
   // The checkpoint file is looked for in the current directory: none is there.
-  int previousDir = EnterDir(dir);
+  std::filesystem::path previousDir = EnterDir(dir);
   std::string extraction = dir + "/extraction.txt";
   std::string db = dir + "/clients.db";
   if (!WriteFuzzFile(extraction, kHeaders[data[0] % kHeaderCount], data + 1, size - 1))

@@ -1,18 +1,22 @@
-// COM initialisation: the stand-in has no COM and only counts the calls, so tests can
-// check that every CoInitialize is matched by a CoUninitialize.
+// COM initialisation, counted so tests can check that every CoInitialize is matched by a
+// CoUninitialize.
 #include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 int g_coInitializeCount = 0;    // CoInitialize calls since the last reset
 int g_coUninitializeCount = 0;  // CoUninitialize calls since the last reset
 }  // namespace
 
-long CoInitialize(void* /*reserved*/) {
+long QvCoInitialize() {
   ++g_coInitializeCount;
-  return 0;  // S_OK
+  return SystemCoInitialize();
 }
 
-void CoUninitialize() { ++g_coUninitializeCount; }
+void QvCoUninitialize() {
+  ++g_coUninitializeCount;
+  SystemCoUninitialize();
+}
 
 int QvCoInitializeCount() { return g_coInitializeCount; }
 

@@ -1,22 +1,16 @@
-// The modal message box: a hook the host may replace; the default writes the text and a
-// line end to standard error, so a run without a screen still shows the message.
-#include <cstdio>
-
+// The modal message box: the system's box unless a host or a test has put a hook in its
+// place.
 #include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
-
-void WriteToStderr(const char* text, const char* /*caption*/) {
-  std::fprintf(stderr, "%s\n", text != nullptr ? text : "");
-  std::fflush(stderr);
-}
-
-QvMessageBoxHook g_messageBoxHook = WriteToStderr;  // never null
-
+QvMessageBoxHook g_messageBoxHook = SystemMessageBox;  // never null
 }  // namespace
 
 void QvSetMessageBoxHook(QvMessageBoxHook hook) {
-  g_messageBoxHook = hook != nullptr ? hook : WriteToStderr;
+  g_messageBoxHook = hook != nullptr ? hook : SystemMessageBox;
 }
 
 void QvMessageBox(const char* text, const char* caption) { g_messageBoxHook(text, caption); }
+
+bool QvIsReadableString(const char* p) { return SystemIsReadableString(p); }

@@ -2,9 +2,9 @@
 // times are predictable: in the process (QvPinTime32) or, for a program a test runs, by
 // the environment variable QVPLATFORM_TIME32 (seconds).
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/platform.h"
+#include "platform/system.h"
 
 namespace {
 bool g_timePinned = false;   // QvPinTime32 is in force
@@ -15,8 +15,7 @@ int32_t QvTime32() {
   if (g_timePinned) return g_pinnedTime;
   static const char* pinned = std::getenv("QVPLATFORM_TIME32");
   if (pinned != nullptr && *pinned != 0) return static_cast<int32_t>(std::atol(pinned));
-  // Truncated to 32 bits as the host's _time32 is.
-  return static_cast<int32_t>(std::time(nullptr));
+  return SystemTime32();
 }
 
 void QvPinTime32(int32_t t) {

@@ -2,9 +2,6 @@
 // the target file in one rename.
 #include "qvrkw/kwfile_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +9,7 @@
 
 #include "host_bytes.h"
 #include "qvrkw/kwfile_format.h"
+#include "qvrkw/replace_file.h"
 
 using namespace host_bytes;
 
@@ -40,21 +38,14 @@ bool BuildKeywordFile(const std::vector<KwFileSection>& sections, std::string* o
 bool WriteKeywordFile(const char* path, const std::vector<KwFileSection>& sections) {
   std::string bytes;
   if (path == nullptr || !BuildKeywordFile(sections, &bytes)) return false;
-  std::string temp = std::string(path) + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  fchmod(fd, 0644);  // mkstemp makes the file private; a keyword file is read by others
-  FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-    std::remove(temp.c_str());
-    return false;
-  }
+  std::string temp;
+  FILE* file = CreateFileBeside(path, &temp);
+  if (file == nullptr) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   ok = std::fflush(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
+  ok = FlushToDisk(file) && ok;
   ok = std::fclose(file) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path) == 0;
+  if (ok) ok = ReplaceWithFile(temp.c_str(), path);
   if (!ok) std::remove(temp.c_str());
   return ok;
 }

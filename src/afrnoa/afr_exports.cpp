@@ -1,6 +1,8 @@
 // XferT2_GenerateAFRKeywords and XferT2_GetRawXMLValue: one partial-import operation on
-// the client's AFR data, under the section tag "[AFRT2]".
+// the client's AFR data, under the section tag "[AFRT2]"; false where the import library
+// cannot be loaded.
 #include "afrnoa/afrnoa.h"
+#include "platform/platform.h"
 #include "qvrxfrt2.h"
 
 namespace {
@@ -10,7 +12,8 @@ using PartialOperation = bool (PartialImportWrapperCpp::*)(TaxContext_t&, const 
 
 bool RunAfrOperation(PartialOperation operation, const char* text1, int number, char code,
                      const char* text2, char* out, int* outLength) {
-  if (!PartialImportArgsValid(text1, text2, out, outLength)) return false;
+  if (!PartialImportArgsValid(text1, text2, out, outLength) || !QvImportLibraryLoaded())
+    return false;
   TaxContext_t context = CorporateContext(number, code);
   PartialImportWrapperCpp* wrapper = NewPartialImportWrapper(context);
   if (wrapper == nullptr) return false;

@@ -1,5 +1,6 @@
 // XferT2_GenerateNOAKeywords and XferT2_GenerateNOA: the NOA operations, each inside
-// its own COM initialisation; COM is released before the wrapper is freed.
+// its own COM initialisation; COM is released before the wrapper is freed. Where the
+// import library cannot be loaded, both give false.
 #include <new>
 
 #include "afrnoa/afrnoa.h"
@@ -8,13 +9,14 @@
 
 extern "C" bool XferT2_GenerateNOAKeywords(const char* text1, int number, char code,
                                            const char* text2, char* out, int* outLength) {
-  if (!PartialImportArgsValid(text1, text2, out, outLength)) return false;
+  if (!PartialImportArgsValid(text1, text2, out, outLength) || !QvImportLibraryLoaded())
+    return false;
   TaxContext_t context = CorporateContext(number, code);
-  CoInitialize(nullptr);
+  QvCoInitialize();
   PartialImportWrapperCpp* wrapper = NewPartialImportWrapper(context);
   bool result = wrapper != nullptr && wrapper->GetKeywords(context, NOA_SECTION, text1,
                                                            text2, out, outLength);
-  CoUninitialize();
+  QvCoUninitialize();
   if (wrapper != nullptr) FreePartialImportWrapper(wrapper);
   return result;
 }
@@ -22,14 +24,15 @@ extern "C" bool XferT2_GenerateNOAKeywords(const char* text1, int number, char c
 // out is an input text here and outLength is neither checked nor used.
 extern "C" bool XferT2_GenerateNOA(const char* text1, int number, char code,
                                    const char* text2, char* out, int* /*outLength*/) {
-  if (!QvIsReadableString(text1) || !QvIsReadableString(text2) || !QvIsReadableString(out))
+  if (!QvIsReadableString(text1) || !QvIsReadableString(text2) || !QvIsReadableString(out) ||
+      !QvImportLibraryLoaded())
     return false;
   TaxContext_t context = CorporateContext(number, code);
-  CoInitialize(nullptr);
+  QvCoInitialize();
   // nothrow: a failed allocation must not throw through the C export.
   NOAWrapperCpp* wrapper = new (std::nothrow) NOAWrapperCpp();
   bool result = wrapper != nullptr && wrapper->GenerateNOA(context, text1, text2, out);
-  CoUninitialize();
+  QvCoUninitialize();
   delete wrapper;
   return result;
 }

@@ -39,10 +39,9 @@ void ChooseAccount(const char* key, int year, int* account, int* stamp) {
 // The permanent record: the header of the fixed record followed by the keyword record,
 // written whole even when it is longer than the fixed record's room after the header.
 std::vector<unsigned char> PermanentRecord(unsigned char* fixed, const std::vector<unsigned char>& kw) {
-  size_t room = FIXED_REC_SIZE - FIXED_HEADER_SIZE;
   // An empty store serializes to no bytes, and memcpy from an empty vector's null data
   // is undefined even for a length of 0.
-  if (!kw.empty()) std::memcpy(fixed + FIXED_HEADER_SIZE, kw.data(), kw.size() < room ? kw.size() : room);
+  if (!kw.empty()) SetFixedKeywordRecord(kw.data(), kw.size());
   std::vector<unsigned char> perm(FIXED_HEADER_SIZE + kw.size());
   std::memcpy(perm.data(), fixed, FIXED_HEADER_SIZE);
   if (!kw.empty()) std::memcpy(perm.data() + FIXED_HEADER_SIZE, kw.data(), kw.size());
@@ -73,7 +72,7 @@ void WritePermanentRecord(CQvDbRec* rec, int account, int year, int fileYear,
   if (file->Load(account, fileYear, true, &status)) {
     CFamMemAllData* member = file->GetMemberById(account);
     CMemRecPerm* permRec = member ? member->GetPermRec() : nullptr;
-    if (permRec != nullptr && !(fileYear != year && permRec->DataLength() > FIXED_HEADER_SIZE))
+    if (permRec != nullptr && !(fileYear != year && permRec->m_nDataLen() > FIXED_HEADER_SIZE))
       permRec->WriteData(perm.data(), static_cast<unsigned>(perm.size()), 1);
   } else {
     CFamMemAllData* member = new CFamMemAllData(file, 1);

@@ -20,13 +20,20 @@ void BuildMemberHeader(unsigned char* header, int memberId, int stamp) {
 namespace {
 
 // Appends bytes to a record that holds more than a bare header; false when it does not.
-// The old bytes are read whole, however long the record has grown.
+// The old bytes are read whole, however long the record has grown: a read that does not
+// fit the usual buffer tells the record's length, and a buffer of that length is read.
 bool ExtendRecord(CMemRec* rec, const std::vector<unsigned char>& bytes) {
-  unsigned capacity = rec->DataLength() > MEMBER_READ_SIZE ? rec->DataLength() : MEMBER_READ_SIZE;
   // Only the bytes read are used, so the buffer is not cleared first.
+  unsigned capacity = MEMBER_READ_SIZE;
   std::unique_ptr<unsigned char[]> buffer = std::make_unique_for_overwrite<unsigned char[]>(capacity);
   unsigned length = 0;
-  if (!rec->ReadData(buffer.get(), capacity, &length, 1) || length <= MEMBER_HEADER_SIZE) return false;
+  if (!rec->ReadData(buffer.get(), capacity, &length, 1)) {
+    if (length <= capacity) return false;
+    capacity = length;
+    buffer = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+    if (!rec->ReadData(buffer.get(), capacity, &length, 1) || length > capacity) return false;
+  }
+  if (length <= MEMBER_HEADER_SIZE) return false;
   std::vector<unsigned char> extended;
   extended.reserve(static_cast<size_t>(length) + bytes.size());
   extended.insert(extended.end(), buffer.get(), buffer.get() + length);

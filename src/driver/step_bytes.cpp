@@ -1,8 +1,7 @@
 // The store-to-bytes path shared by the three client steps, with the one store they reuse.
 #include "driver/step_bytes.h"
 
-#include <memory>
-
+#include "extract/transfer_context.h"
 #include "record/kw_def_table.h"
 #include "record/kw_record.h"
 #include "store/table_mgr.h"
@@ -10,18 +9,18 @@
 namespace {
 
 // Making and tearing down a store costs more than emptying one, and each step of every
-// client needs one: the store is kept, for the definitions it was made from only.
-std::unique_ptr<TableMgr> g_pStore;
-unsigned g_storeSerial = 0;  // Serial of the definitions g_pStore was made from
-
+// client needs one: the store is kept in the transfer's context, for the definitions it
+// was made from only.
 TableMgr& EmptyStore(KwDefTable& defs) {
-  if (g_pStore != nullptr && g_storeSerial == defs.Serial()) {
-    g_pStore->Reset();
+  TransferContext& context = Transfer();
+  if (context.store != nullptr && context.storeSerial == defs.Serial()) {
+    context.store->Reset();
   } else {
-    g_pStore = std::make_unique<TableMgr>(defs.GroupKeywords());
-    g_storeSerial = defs.Serial();
+    delete context.store;
+    context.store = new TableMgr(defs.GroupKeywords());
+    context.storeSerial = defs.Serial();
   }
-  return *g_pStore;
+  return *context.store;
 }
 
 }  // namespace
@@ -37,6 +36,8 @@ std::vector<unsigned char> StepBytes(KwDefTable* defs, void (*fill)(TableMgr* st
 }
 
 void ReleaseStepStore() {
-  g_pStore.reset();
-  g_storeSerial = 0;
+  TransferContext& context = Transfer();
+  delete context.store;
+  context.store = nullptr;
+  context.storeSerial = 0;
 }

@@ -8,10 +8,12 @@
 #include "driver/account_table.h"
 #include "driver/client_selection.h"
 #include "driver/client_steps.h"
+#include "driver/notes_export.h"
 #include "driver/progress.h"
 #include "driver/step_bytes.h"
 #include "extract/fields.h"
 #include "extract/loader.h"
+#include "mapping/mapping.h"
 #include "platform/platform.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrkw/qvrkw.h"
@@ -57,7 +59,16 @@ void TransferOneClient(KwDefTable* defs) {
   char text[PROGRESS_TEXT_SIZE] = "";
   bool transferred = IsTransferred(name, date, year) && WriteClient(defs, year, name, text);
   if (transferred && CancelRequested()) return;
+  DeliverClientNotes(transferred);
   ReportProgress(transferred ? PROGRESS_TRANSFERRED : PROGRESS_SKIPPED, transferred ? text : "");
+}
+
+// The transfer's context belongs to the run: what an earlier run or a caller outside a
+// run left in it goes before the run starts, and what the run built goes when it ends.
+void ResetTransferContext() {
+  ReleaseLoader();
+  ReleaseStepStore();
+  ReleaseGifiTable();
 }
 
 }  // namespace
@@ -72,9 +83,10 @@ extern "C" int Xfer_T2(int, const char* extractionPath, char* keywordFilePath, c
   }
   // A cancel ends the run it was given in; a new run starts again.
   ClearCancel();
+  ResetTransferContext();
   int result = XferLdr(extractionPath);
   if (result != 0) {
-    ReleaseLoader();
+    ResetTransferContext();
     if (result == XFERLDR_VERSION_MISMATCH) QvMessageBox(kVersionMismatch, "Transfer");
     return result;
   }
@@ -87,8 +99,7 @@ extern "C" int Xfer_T2(int, const char* extractionPath, char* keywordFilePath, c
   while (!CancelRequested() && LoadClient() != 0) TransferOneClient(defs);
 
   FreeAccountTable();
-  ReleaseLoader();
-  ReleaseStepStore();
+  ResetTransferContext();
   delete defs;
   delete keywordFile;
   SetFixedRecord(nullptr);

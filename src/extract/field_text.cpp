@@ -61,7 +61,20 @@ size_t NegateParenthesized(char* text, size_t len) {
   return len - 1;
 }
 
-bool IsAmountChar(char ch) { return IsDigit(ch) || ch == ',' || ch == '.' || ch == '-'; }
+// The characters of an amount with thousands commas: digits, ',', '.' and '-', as a table
+// by byte, one look per character of the texts with a comma pattern.
+constexpr auto kAmountChars = [] {
+  struct Table {
+    bool of[256] = {};
+  } table;
+  for (int ch = '0'; ch <= '9'; ++ch) table.of[ch] = true;
+  table.of[static_cast<unsigned char>(',')] = true;
+  table.of[static_cast<unsigned char>('.')] = true;
+  table.of[static_cast<unsigned char>('-')] = true;
+  return table;
+}();
+
+bool IsAmountChar(char ch) { return kAmountChars.of[static_cast<unsigned char>(ch)]; }
 
 // 1,234 and 12,345.67 lose their commas; 1234,56 (a decimal comma) keeps it. The
 // two patterns are a group comma before the last three digits (",234") and one before
@@ -74,10 +87,14 @@ size_t DropThousandsCommas(char* text, size_t len) {
   bool centsAfterGroup = len >= 7 && text[len - 3] == '.' && text[len - 7] == ',';
   bool groupAtEnd = text[len - 4] == ',';
   if (!centsAfterGroup && !groupAtEnd) return len;
-  for (size_t i = 0; i < len; ++i)
+  size_t firstComma = len;
+  for (size_t i = 0; i < len; ++i) {
     if (!IsAmountChar(text[i])) return len;
-  size_t out = 0;
-  for (size_t i = 0; i < len; ++i)
+    if (text[i] == ',' && firstComma == len) firstComma = i;
+  }
+  // What comes before the first comma stays where it is.
+  size_t out = firstComma;
+  for (size_t i = firstComma; i < len; ++i)
     if (text[i] != ',') text[out++] = text[i];
   text[out] = 0;
   return out;
@@ -106,14 +123,24 @@ size_t CleanFieldTextOfLength(char* text, size_t len) {
   return DropThousandsCommas(text, len);
 }
 
-size_t RecleanFieldText(char* text, size_t len) {
-  if (len == 0 || !IsPlaceholder(text, len)) return len;
-  text[0] = 0;
-  return 0;
+bool CleansToEmpty(const char* text, size_t len) {
+  size_t begin = 0;
+  while (begin < len && text[begin] == ' ') ++begin;
+  while (len > begin && text[len - 1] == ' ') --len;
+  if (begin == len) return true;
+  if (IsPlaceholder(text + begin, len - begin)) return true;
+  // Of the later steps, only the dropping of commas can empty a text: one of commas alone
+  // (five or more, so that its fourth-last character is a comma).
+  if (len - begin < 5) return false;
+  for (size_t i = begin; i < len; ++i)
+    if (text[i] != ',') return false;
+  return true;
 }
 
 char* ComplementPercent(char* text) {
-  double complement = std::trunc(100.0 - std::atof(text) * 100.0);
+  // strtod(text, nullptr) is atof by definition; the old Windows C library's atof does not
+  // read "nan" and "inf" as strtod does.
+  double complement = std::trunc(100.0 - std::strtod(text, nullptr) * 100.0);
   // Out-of-range and not-a-number values cannot be converted to an integer safely.
   long value = 0;
   if (complement >= static_cast<double>(INT32_MAX)) value = INT32_MAX;

@@ -14,14 +14,14 @@
 // (1,234 and 12,345.67, not 1234,56). The result is never longer than the input.
 // fieldNum does not influence it.
 void CleanFieldText(int fieldNum, char* text);
-// CleanFieldText of a text of len characters (text[len] is its end); returns the length
+// The cleaning itself (CleanFieldText measures the text and calls it), of a text of len
+// characters (text[len] is its end); returns the length
 // of the result. Every change the cleaning makes shortens the text, so an unchanged
 // length means an unchanged text.
 size_t CleanFieldTextOfLength(char* text, size_t len);
-// CleanFieldTextOfLength of a text that is the result of a cleaning. Such a text has no
-// outer blanks, no brackets it would turn and no thousands commas left: only dropping
-// commas can have left a placeholder ("0,,,," became "0"), which this empties.
-size_t RecleanFieldText(char* text, size_t len);
+// True when CleanFieldText would leave nothing of the text of len characters (text[len]
+// is its end): only blanks, a placeholder, or commas alone. The text is not changed.
+bool CleansToEmpty(const char* text, size_t len);
 
 // Replaces a fraction by its complement in percent: the decimal integer of
 // 100 - value * 100 (value read as atof, truncated toward zero), so 0.25 gives 75 and

@@ -22,6 +22,11 @@ struct StreamSource {
 
 static_assert(std::endian::native == std::endian::little, "PlainLine reads lanes in memory order");
 
+// ScanPlainLine reads a line's bytes in lanes of eight, the last of which may start just
+// before the line's limit of max bytes: a caller keeps more than max + SCAN_SLACK bytes
+// buffered before it asks.
+constexpr size_t SCAN_SLACK = 8;
+
 // The common case of ReadLineFrom without a call per byte, over the `avail` bytes at p: a
 // line that ends, with its possible partner, inside them, copied into buffer and ended.
 // Returns the bytes it took, line end included; 0, nothing copied or taken, when the
@@ -81,7 +86,7 @@ class BufferedSource {
   // consumed. False, nothing consumed, for any other line: ReadLineFrom then reads it, so
   // the line rules stay in one place.
   bool PlainLine(const char** start, size_t* len, int max) {
-    if (max <= 0 || m_nLen - m_nPos <= static_cast<size_t>(max) + 8) return false;
+    if (max <= 0 || m_nLen - m_nPos <= static_cast<size_t>(max) + SCAN_SLACK) return false;
     size_t taken;
     if (!ScanPlainLine(m_buf + m_nPos, max, len, &taken)) return false;
     *start = reinterpret_cast<const char*>(m_buf + m_nPos);
@@ -98,16 +103,16 @@ class BufferedSource {
   }
   void Consume(size_t n) { m_nPos += n; }
 
-  // PlainLine's test of the line at p, more than max + 8 bytes of which are buffered: its
-  // length and the bytes it takes with its line end, or false for a line that needs the
-  // full rules.
+  // PlainLine's test of the line at p, more than max + SCAN_SLACK bytes of which are
+  // buffered: its length and the bytes it takes with its line end, or false for a line
+  // that needs the full rules.
   static bool ScanPlainLine(const unsigned char* p, int max, size_t* len, size_t* taken) {
     // An empty line first: most lines of an extraction file are.
     unsigned at = 0;
     if (p[0] != '\r' && p[0] != '\n') {
       // Eight bytes at a time: a byte below 27 sets the top bit of its lane in `low` (the
       // lowest lane set is exact; borrows only run upwards). The last read ends before
-      // max + 8 bytes.
+      // max + SCAN_SLACK bytes.
       for (int n = 0;; n += 8) {
         if (n >= max) return false;
         uint64_t x;
@@ -147,8 +152,10 @@ inline bool IsLineEndByte(int ch) { return ch == '\r' || ch == '\n'; }
 // and LF LF end two lines. A line of max bytes or more keeps its first max bytes (the
 // caller terminates it) and the rest of it is skipped with its line end, so the next
 // line starts at its own beginning. Null, buffer empty, at the end of the stream.
+// *cutLength, when given, becomes the length of a line longer than max, else 0.
 template <typename Source>
-char* ReadLineFrom(Source& source, char* buffer, int max) {
+char* ReadLineFrom(Source& source, char* buffer, int max, size_t* cutLength = nullptr) {
+  if (cutLength != nullptr) *cutLength = 0;
   if (max <= 0) return nullptr;
   if constexpr (requires { source.FastLine(buffer, max); }) {
     if (source.FastLine(buffer, max)) return buffer;
@@ -165,8 +172,9 @@ char* ReadLineFrom(Source& source, char* buffer, int max) {
     buffer[n++] = static_cast<char>(ch == 26 ? '>' : ch);
   }
   if (n == max) {
-    while ((ch = source.Get()) != EOF && !IsLineEndByte(ch)) {
-    }
+    size_t rest = 0;
+    while ((ch = source.Get()) != EOF && !IsLineEndByte(ch)) ++rest;
+    if (cutLength != nullptr && rest > 0) *cutLength = static_cast<size_t>(max) + rest;
     if (ch == EOF) return buffer;
   } else {
     buffer[n] = 0;

@@ -10,29 +10,29 @@
 
 #include "converters/converters.h"
 #include "extract/line_source.h"
+#include "extract/notes.h"
 #include "extract/scratch.h"
 #include "extract/text_bits.h"
+#include "extract/transfer_context.h"
 #include "extract/xferprog.h"
 #include "util/log.h"
 
 namespace {
 
 constexpr unsigned HEADER_MAX = 256;   // bytes of the header line that are read
+constexpr unsigned MARKERS_KEPT = 64;  // marker lines of a block whose places are kept
 
 FILE* g_pFile = nullptr;               // the open extraction file
-BufferedSource* g_pSource = nullptr;   // reads g_pFile's blocks after the header
 char* CltBuff = nullptr;               // CLTBUFF_SIZE bytes; offset 0 holds an empty text
 uint32_t* CltFieldIdx = nullptr;       // CLT_FIELD_IDX_SIZE offsets into CltBuff; 0 = no line
-// CLT_FIELD_IDX_SIZE lengths of the texts CltFieldIdx designates (a line keeps at most
-// MAX_LINE_CHARS characters), so that a field read need not measure its text. Valid only
-// where the block set the index entry; an entry of 0 designates the empty text at offset 0.
-uint8_t* CltLineLen = nullptr;
-uint8_t g_emptyLen = 0;                // the length slot of a position without a line
 unsigned g_lineCount = 0;              // data lines of the current client
-unsigned g_highestIdx = 0;             // highest CltFieldIdx entry set since the last clear
 unsigned g_clientOrdinal = 0;          // position of the current client in the file
 XferProg* g_pConverter = nullptr;      // the converter of this transfer
 int g_conversionType = 0;              // 1 TP2, 5 CT2, 7 PF2
+unsigned g_nextFileLine = 0;           // line number of the next line read (the header is 1)
+unsigned g_blockFirstLine = 0;         // line number of the current block's first line
+unsigned g_markerAt[MARKERS_KEPT];     // data lines before each marker line of the block
+unsigned g_nMarkers = 0;               // marker lines of the block
 
 struct ConverterKind {
   const char* type;       // header type text
@@ -46,27 +46,48 @@ const ConverterKind kConverterKinds[] = {
     {"PF2", CONV_PF2, NewXferPF2},
 };
 
-bool IsMarkerLine(const char* line) { return line[0] == '#' && (line[1] == '{' || line[1] == '['); }
+// The two kinds of line a block treats apart, of len bytes at text (not terminated): a
+// separator ("####" first) ends the block; a marker ("#{" or "#[" first) is skipped.
+constexpr char kSeparator[] = "####";
+constexpr size_t kSeparatorLen = sizeof kSeparator - 1;
 
-bool IsSeparatorLine(const char* line) { return std::strncmp(line, "####", 4) == 0; }
+inline bool IsSeparator(const char* text, size_t len) {
+  return len >= kSeparatorLen && std::memcmp(text, kSeparator, kSeparatorLen) == 0;
+}
+
+inline bool IsMarker(const char* text, size_t len) {
+  return len >= 2 && text[0] == '#' && (text[1] == '{' || text[1] == '[');
+}
+
+// The same tests of a terminated line, which need only its first bytes.
+inline bool IsSeparatorLine(const char* line) { return IsSeparator(line, strnlen(line, kSeparatorLen)); }
+inline bool IsMarkerLine(const char* line) { return IsMarker(line, strnlen(line, 2)); }
 
 // Resets the index entries the previous block set (up to stale) that the block just read
-// (up to g_highestIdx) did not set again; the rest are still 0. Entries a block sets are
-// written whatever they held, so clearing them first would be wasted: blocks of one file
-// mostly have the same number of lines.
+// (up to the highest entry it set) did not set again; the rest are still 0. Entries a
+// block sets are written whatever they held, so clearing them first would be wasted:
+// blocks of one file mostly have the same number of lines.
 void ClearStaleFieldIndex(unsigned stale) {
-  if (stale > g_highestIdx)
-    std::memset(CltFieldIdx + g_highestIdx + 1, 0, (stale - g_highestIdx) * sizeof CltFieldIdx[0]);
+  unsigned highest = Transfer().highestIdx;
+  if (stale > highest)
+    std::memset(CltFieldIdx + highest + 1, 0, (stale - highest) * sizeof CltFieldIdx[0]);
 }
 
 // After a block ended early, drops its remaining lines up to and including the
 // separator, so they cannot be taken for the next client.
+// Each dropped data line with text is noted with the field its place would have carried.
 void DiscardRestOfBlock(char* line) {
   unsigned dropped = 0;
-  while (ReadLineFrom(*g_pSource, line, MAX_LINE_CHARS) != nullptr) {
+  unsigned position = g_lineCount;
+  while (ReadLineFrom(*Transfer().source, line, MAX_LINE_CHARS) != nullptr) {
     line[MAX_LINE_CHARS] = 0;
+    ++g_nextFileLine;
     if (IsSeparatorLine(line)) break;
     ++dropped;
+    if (!NotesOn() || IsMarkerLine(line)) continue;
+    const char* text = line + std::strspn(line, " ");
+    ++position;
+    if (*text != 0) NoteBlockLine(NOTE_DROPPED, position, g_nextFileLine - 1, text, std::strlen(text), 0);
   }
   if (dropped > 0) LogLine("Client %u: %u lines dropped after the block ended early\n", g_clientOrdinal, dropped);
 }
@@ -76,14 +97,17 @@ enum class BlockEnd { Separator, EndOfFile, Overflow };
 // The next line of the block: its bytes (not terminated) and length, or false at the end
 // of the file. Most lines are taken where they lie in the source's buffer; the others are
 // read into line under the full line rules.
-inline bool NextLine(BufferedSource& source, char* line, const char** text, size_t* len) {
+// *cutLength: as ReadLineFrom gives it.
+inline bool NextLine(BufferedSource& source, char* line, const char** text, size_t* len,
+                     size_t* cutLength) {
+  *cutLength = 0;
   if (source.EmptyLine()) {
     *text = line;  // not read: the length is 0
     *len = 0;
     return true;
   }
   if (source.PlainLine(text, len, MAX_LINE_CHARS)) return true;
-  if (ReadLineFrom(source, line, MAX_LINE_CHARS) == nullptr) return false;
+  if (ReadLineFrom(source, line, MAX_LINE_CHARS, cutLength) == nullptr) return false;
   line[MAX_LINE_CHARS] = 0;
   *text = line;
   *len = std::strlen(line);
@@ -102,12 +126,19 @@ struct BlockState {
   unsigned writePos;    // next free byte of CltBuff
 };
 
+// Line number of the block's data line that was counted last.
+unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count - 1 + g_nMarkers; }
+
 enum class LineStep { Next, Separator, Overflow };
 
 // One line of the block (len bytes at text, not terminated) into CltBuff and the index.
 inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
-  if (len >= 4 && std::memcmp(text, "####", 4) == 0) return LineStep::Separator;
-  if (len >= 2 && text[0] == '#' && (text[1] == '{' || text[1] == '[')) return LineStep::Next;
+  if (IsSeparator(text, len)) return LineStep::Separator;
+  if (IsMarker(text, len)) {
+    if (g_nMarkers < MARKERS_KEPT) g_markerAt[g_nMarkers] = b.count;
+    ++g_nMarkers;
+    return LineStep::Next;
+  }
   ++b.count;
   while (len > 0 && *text == ' ') {
     ++text;
@@ -115,10 +146,12 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   }
   if (b.writePos + len + 1 >= CLTBUFF_SIZE) {
     LogLine("\n*** Warning *** CltBuff too small some data lost\n\n");
+    if (len > 0) NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), text, len, 0);
     return LineStep::Overflow;
   }
   if (b.count >= CLT_FIELD_IDX_SIZE) {
     LogLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n");
+    if (len > 0) NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), text, len, 0);
     return LineStep::Overflow;
   }
   if (len > 0) {
@@ -138,14 +171,16 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
 // lines this cannot take, and those near the end of the buffered bytes, go through
 // NextLine.
 BlockEnd ReadBlock(char* line) {
-  BufferedSource& source = *g_pSource;
-  BlockState b{CltBuff, CltFieldIdx, CltLineLen, g_pConverter->FieldCount(), g_lineCount, g_highestIdx, 1};
+  TransferContext& context = Transfer();
+  BufferedSource& source = *context.source;
+  BlockState b{CltBuff, CltFieldIdx, context.lineLen, g_pConverter->FieldCount(), g_lineCount,
+               context.highestIdx, 1};
   LineStep step = LineStep::Next;
   for (;;) {
     size_t available;
     const unsigned char* window = source.Window(&available);
     size_t used = 0;
-    while (step == LineStep::Next && available - used > MAX_LINE_CHARS + 8) {
+    while (step == LineStep::Next && available - used > MAX_LINE_CHARS + SCAN_SLACK) {
       size_t len, taken;
       if (!BufferedSource::ScanPlainLine(window + used, MAX_LINE_CHARS, &len, &taken)) break;
       const char* text = reinterpret_cast<const char*>(window + used);
@@ -155,13 +190,19 @@ BlockEnd ReadBlock(char* line) {
     source.Consume(used);
     if (step != LineStep::Next) break;
     const char* text;
-    size_t len;
-    if (!NextLine(source, line, &text, &len)) break;
+    size_t len, cutLength;
+    if (!NextLine(source, line, &text, &len, &cutLength)) break;
+    unsigned counted = b.count;
     step = TakeLine(text, len, b);
+    if (cutLength > 0 && b.count != counted && step != LineStep::Overflow)
+      NoteBlockLine(NOTE_CUT, b.count, LastDataLine(b), text, len, static_cast<int>(cutLength));
     if (step != LineStep::Next) break;
   }
   g_lineCount = b.count;
-  g_highestIdx = b.highest;
+  // The line past the format's fields that ended the block is stored, yet carries no field.
+  if (step == LineStep::Overflow && b.count > b.fieldCount && b.highest == b.count && b.lens[b.count] > 0)
+    NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), b.buff + b.index[b.count], b.lens[b.count], 0);
+  context.highestIdx = b.highest;
   switch (step) {
     case LineStep::Separator:
       return BlockEnd::Separator;
@@ -190,6 +231,7 @@ int XferLdr(const char* path) {
   g_pFile = std::fopen(path, "rb");
   if (g_pFile == nullptr) FatalExit(kFatalExitStatus, "Couldn't open file %s\n", path);
   g_clientOrdinal = 0;
+  g_nextFileLine = 2;
 
   // A header longer than HEADER_MAX bytes is cut there.
   char header[HEADER_MAX + 1];
@@ -204,15 +246,15 @@ int XferLdr(const char* path) {
     if (v == nullptr || strcasecmp(v, tag) != 0) return XFERLDR_VERSION_MISMATCH;
   }
 
-  g_pSource = new (std::nothrow) BufferedSource(g_pFile);
+  TransferContext& context = Transfer();
+  context.source = new (std::nothrow) BufferedSource(g_pFile);
   CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE, 1));
   CltFieldIdx = static_cast<uint32_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint32_t)));
-  CltLineLen = static_cast<uint8_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint8_t)));
-  if (g_pSource == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr || CltLineLen == nullptr ||
-      !AllocScratchRing() ||
-      !PrepareTextBits(*g_pConverter))
+  context.lineLen = static_cast<uint8_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint8_t)));
+  if (context.source == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr ||
+      context.lineLen == nullptr || !AllocScratchRing() || !PrepareTextBits(*g_pConverter))
     FatalExit(kFatalExitStatus, "malloc failure in XferLdr\n");
-  g_highestIdx = CLT_FIELD_IDX_SIZE - 1;
+  context.highestIdx = CLT_FIELD_IDX_SIZE - 1;
   g_lineCount = 0;
   return 0;
 }
@@ -221,14 +263,18 @@ int LoadClient() {
   if (g_pConverter == nullptr || CltBuff == nullptr) FatalExit(kFatalExitStatus, "XP Failure in LoadClient\n");
   char line[LINE_BUFF_SIZE];
   for (;;) {
-    unsigned stale = g_highestIdx;
-    g_highestIdx = 0;
+    unsigned stale = Transfer().highestIdx;
+    Transfer().highestIdx = 0;
     ResetTextBits();
     ResetScratchRing();
     CltBuff[0] = 0;
     g_lineCount = 0;
     ++g_clientOrdinal;
+    g_blockFirstLine = g_nextFileLine;
+    g_nMarkers = 0;
+    BeginClientNotes();
     BlockEnd end = ReadBlock(line);
+    g_nextFileLine += g_lineCount + g_nMarkers + (end == BlockEnd::Separator ? 1 : 0);
     ClearStaleFieldIndex(stale);
     if (end == BlockEnd::Overflow) DiscardRestOfBlock(line);
     if (g_lineCount > 0) break;
@@ -243,22 +289,23 @@ int LoadClient() {
 
 void ReleaseLoader() {
   if (!NullBuffIntact()) LogLine("\n!!ERROR!! NullBuff was overwritten \n");
-  delete g_pSource;
-  g_pSource = nullptr;
+  TransferContext& context = Transfer();
+  delete context.source;
+  context.source = nullptr;
   if (g_pFile != nullptr) std::fclose(g_pFile);
   g_pFile = nullptr;
   FreeScratchRing();
   FreeTextBits();
   std::free(CltFieldIdx);
   CltFieldIdx = nullptr;
-  std::free(CltLineLen);
-  CltLineLen = nullptr;
+  std::free(context.lineLen);
+  context.lineLen = nullptr;
   std::free(CltBuff);
   CltBuff = nullptr;
   delete g_pConverter;
   g_pConverter = nullptr;
   g_lineCount = 0;
-  g_highestIdx = 0;
+  context.highestIdx = 0;
 }
 
 int GetConversionType() { return g_conversionType; }
@@ -271,18 +318,32 @@ char* ClientLineText(unsigned position) {
   return CltBuff + CltFieldIdx[position];
 }
 
+unsigned ClientLineLength(unsigned position) {
+  if (CltBuff == nullptr || position == 0 || position >= CLT_FIELD_IDX_SIZE || CltFieldIdx[position] == 0)
+    return 0;
+  return Transfer().lineLen[position];
+}
+
 char* FieldLineAndLength(unsigned fieldNum, uint8_t** length) {
-  *length = &g_emptyLen;
+  *length = nullptr;
   if (g_pConverter == nullptr || CltBuff == nullptr) return nullptr;
   unsigned position = g_pConverter->FieldPosition(fieldNum);
   if (position == 0) return nullptr;
   if (position >= CLT_FIELD_IDX_SIZE) return CltBuff;
   uint32_t offset = CltFieldIdx[position];
   if (offset == 0) return CltBuff;
-  *length = &CltLineLen[position];
+  *length = &Transfer().lineLen[position];
   return CltBuff + offset;
 }
 
 unsigned ClientLineCount() { return g_lineCount; }
 
 unsigned ClientOrdinal() { return g_clientOrdinal; }
+
+unsigned ClientFileLine(unsigned position) {
+  unsigned markers = 0;
+  for (unsigned i = 0; i < g_nMarkers && i < MARKERS_KEPT; ++i)
+    if (g_markerAt[i] < position) ++markers;
+  // Markers past the kept ones are taken to follow the line.
+  return g_blockFirstLine + position - 1 + markers;
+}

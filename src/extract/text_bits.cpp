@@ -6,90 +6,103 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "extract/transfer_context.h"
 #include "extract/xferprog.h"
 
 namespace {
 
-uint64_t* g_pBits = nullptr;       // the current client's bits, by field number
-uint64_t* g_pRuleBits = nullptr;   // the fields the converter may rewrite
-unsigned g_nWords = 0;             // words of each bit set
-unsigned g_nFields = 0;            // fields covered: 0 to g_nFields - 1
-unsigned* g_pPositionField = nullptr;  // field of each 1-based line position, 0 for none
-unsigned g_nPositions = 0;         // entries of g_pPositionField
-const XferProg* g_pMarked = nullptr;  // the converter whose marks g_pRuleBits holds
+TextBitsCache& Bits() { return Transfer().textBits; }
 
 void SetBit(uint64_t* bits, unsigned field) { bits[field / 64] |= uint64_t{1} << (field % 64); }
 
 }  // namespace
 
 bool PrepareTextBits(const XferProg& conv) {
+  TextBitsCache& b = Bits();
   FreeTextBits();
   unsigned fields = conv.MaxFieldNum() + 1;
   unsigned words = (fields + 63) / 64;
   unsigned positions = conv.FieldCount() + 1;
-  g_pBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
-  g_pRuleBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
-  g_pPositionField = static_cast<unsigned*>(std::calloc(positions, sizeof(unsigned)));
-  if (g_pBits == nullptr || g_pRuleBits == nullptr || g_pPositionField == nullptr) {
+  b.bits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
+  b.ruleBits = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
+  b.positionField = static_cast<unsigned*>(std::calloc(positions, sizeof(unsigned)));
+  if (b.bits == nullptr || b.ruleBits == nullptr || b.positionField == nullptr) {
     FreeTextBits();
     return false;
   }
-  g_nWords = words;
-  g_nFields = fields;
-  g_nPositions = positions;
-  g_pMarked = &conv;
+  b.words = words;
+  b.fields = fields;
+  b.positions = positions;
+  b.marked = &conv;
   for (unsigned f = 1; f < fields; ++f) {
     // A field listed twice has only its later position; the earlier one carries no field.
     unsigned position = conv.FieldPosition(f);
-    if (position != 0 && position < positions) g_pPositionField[position] = f;
-    if (!conv.KeepsFieldText(static_cast<int>(f))) SetBit(g_pRuleBits, f);
+    if (position != 0 && position < positions) b.positionField[position] = f;
+    if (!conv.KeepsFieldText(static_cast<int>(f))) SetBit(b.ruleBits, f);
   }
   return true;
 }
 
 void ResetTextBits() {
-  if (g_pBits != nullptr) std::memcpy(g_pBits, g_pRuleBits, g_nWords * sizeof(uint64_t));
+  TextBitsCache& b = Bits();
+  if (b.bits != nullptr) std::memcpy(b.bits, b.ruleBits, b.words * sizeof(uint64_t));
 }
 
 void NoteLineText(unsigned position) {
-  if (g_pBits == nullptr || position >= g_nPositions) return;
-  unsigned field = g_pPositionField[position];
-  if (field != 0) SetBit(g_pBits, field);
+  TextBitsCache& b = Bits();
+  if (b.bits == nullptr || position >= b.positions) return;
+  unsigned field = b.positionField[position];
+  if (field != 0) SetBit(b.bits, field);
 }
 
 void FreeTextBits() {
-  std::free(g_pBits);
-  std::free(g_pRuleBits);
-  std::free(g_pPositionField);
-  g_pBits = nullptr;
-  g_pRuleBits = nullptr;
-  g_pPositionField = nullptr;
-  g_nWords = 0;
-  g_nFields = 0;
-  g_nPositions = 0;
-  g_pMarked = nullptr;
+  TextBitsCache& b = Bits();
+  std::free(b.bits);
+  std::free(b.ruleBits);
+  std::free(b.positionField);
+  b.bits = nullptr;
+  b.ruleBits = nullptr;
+  b.positionField = nullptr;
+  b.words = 0;
+  b.fields = 0;
+  b.positions = 0;
+  b.marked = nullptr;
+}
+
+const uint64_t* FieldTextBits(unsigned* words) {
+  TextBitsCache& b = Bits();
+  *words = b.words;
+  return b.bits;
+}
+
+unsigned FieldAtPosition(unsigned position) {
+  TextBitsCache& b = Bits();
+  return b.positionField != nullptr && position < b.positions ? b.positionField[position] : 0;
 }
 
 bool FieldMayHaveText(unsigned fieldNum) {
-  if (g_pBits == nullptr || fieldNum >= g_nFields) return true;
-  return (g_pBits[fieldNum / 64] >> (fieldNum % 64)) & 1;
+  TextBitsCache& b = Bits();
+  if (b.bits == nullptr || fieldNum >= b.fields) return true;
+  return (b.bits[fieldNum / 64] >> (fieldNum % 64)) & 1;
 }
 
 bool ConverterKeepsText(const XferProg& conv, int fieldNum) {
-  if (&conv != g_pMarked || fieldNum <= 0 || static_cast<unsigned>(fieldNum) >= g_nFields)
+  TextBitsCache& b = Bits();
+  if (&conv != b.marked || fieldNum <= 0 || static_cast<unsigned>(fieldNum) >= b.fields)
     return conv.KeepsFieldText(fieldNum);
   unsigned field = static_cast<unsigned>(fieldNum);
-  return ((g_pRuleBits[field / 64] >> (field % 64)) & 1) == 0;
+  return ((b.ruleBits[field / 64] >> (field % 64)) & 1) == 0;
 }
 
 unsigned ListFieldsMayHaveText(unsigned from, unsigned end, unsigned* out) {
+  TextBitsCache& b = Bits();
   unsigned n = 0;
   // The bits cover fields from up to covered; none when there are no bits or from is past them.
-  unsigned covered = g_pBits == nullptr ? from : (end < g_nFields ? end : g_nFields);
+  unsigned covered = b.bits == nullptr ? from : (end < b.fields ? end : b.fields);
   if (covered < from) covered = from;
   // A word of bits at a time, each set bit taken in turn.
   for (unsigned base = from / 64 * 64; from < covered && base < covered; base += 64) {
-    uint64_t word = g_pBits[base / 64];
+    uint64_t word = b.bits[base / 64];
     if (base < from) word &= ~uint64_t{0} << (from - base);
     while (word != 0) {
       unsigned field = base + static_cast<unsigned>(__builtin_ctzll(word));

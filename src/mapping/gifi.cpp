@@ -2,6 +2,7 @@
 // table (26903) per statement that has lines, each line a 26904 (amount, GIFI code).
 #include "mapping/gifi.h"
 
+#include "extract/transfer_context.h"
 #include "mapping/mapping.h"
 #include "store/table_mgr.h"
 
@@ -32,7 +33,14 @@ void MapGifiStatements(TableMgr* store, GifiTable& table) {
 }
 
 void Map26901(TableMgr* store) {
-  // One table for the run: each load clears what the previous client left in it.
-  static GifiTable table;
-  MapGifiStatements(store, table);
+  // One table for the run, kept in the transfer's context: each load clears what the
+  // previous client left in it.
+  TransferContext& context = Transfer();
+  if (context.gifi == nullptr) context.gifi = new GifiTable;
+  MapGifiStatements(store, *context.gifi);
+}
+
+void ReleaseGifiTable() {
+  delete Transfer().gifi;
+  Transfer().gifi = nullptr;
 }

@@ -10,8 +10,11 @@ class TableMgr;
 bool MapIdentification(TableMgr* store, int withThirdAddress);
 // The schedules of the return in their fixed order; returns the following year.
 int MapReturn(TableMgr* store);
-// The GIFI balance sheet and income statement.
+// The GIFI balance sheet and income statement, with the GIFI table the transfer's context
+// keeps for the run (made by the first call).
 void Map26901(TableMgr* store);
+// Frees the GIFI table of the transfer's context; for the end of a transfer.
+void ReleaseGifiTable();
 // The final keyword pass after the statements.
 void MapFinalPass(TableMgr* store);
 

@@ -42,15 +42,20 @@ constexpr char LANGUAGE_DEFAULT = '1';   // until SetFixedLanguage sets '2'
 void SetFixedRecord(unsigned char* record);
 unsigned char* FixedRecord();
 
-// New stamp, then the header blanked and its constant values set; the rest cleared.
+// New stamp, then the header blanked and its constant values set; the rest cleared (a
+// record just made current whole, later only the bytes SetFixedKeywordRecord wrote).
 // Without a record: logs "m_pM_rec NULL in InitFixedRec" and ends the process (status 1).
 void InitFixedRec();
 // Up to 60 characters of the name, padded with blanks, at offset 8.
 void SetFixedName(const char* name);
-// For DD-MM-YYYY: month * 100 + day at offset 68.
+// For DD-MM-YYYY: month * 100 + day at offset 68 (each read as a 32-bit long, held to
+// its range; the result cut to 32 bits).
 void SetFixedYearEnd(const char* date);
 // '2' when the code's first byte is '2', 'F', 'f' or the byte 2; else '1'.
 void SetFixedLanguage(const char* code);
+// The identification keyword record after the header, as much of its n bytes as fits.
+// The one writer past the header: InitFixedRec clears only as far as it wrote.
+void SetFixedKeywordRecord(const unsigned char* bytes, unsigned long n);
 
 // The stamp becomes the current time, or the last stamp plus 1 when that is not earlier:
 // stamps strictly increase within a process.

@@ -10,30 +10,56 @@ KwDefTable::~KwDefTable() {
   delete[] m_pGroupKws;
 }
 
-int KwDefTable::SearchIndex(int keyword) const {
+KwDefTable::SearchEnd KwDefTable::Search(int keyword) const {
+  // The entries hold 16-bit numbers; the keyword is compared whole, so a number outside
+  // that range is absent rather than taken for another keyword.
+  SearchEnd end{0, 0, 0};
   int low = 0;
   int high = m_nCount - 1;
   while (low <= high) {
     int mid = (low + high) / 2;
+    end.last = static_cast<uint16_t>(mid);
+    end.steps++;
     int found = m_pEntries[mid].keyword;
-    if (found == keyword) return mid;
+    if (found == keyword) {
+      end.found = 1;
+      return end;
+    }
     if (keyword < found)
       high = mid - 1;
     else
       low = mid + 1;
   }
-  return -1;
+  return end;
+}
+
+// The keywords fromKw .. toKw reach the search's step over entries low .. high, depth
+// entries having been examined before it: each comparison splits the keywords that reach
+// it at the entry's keyword, so those that go on together form a range, in or out of
+// order as the entries may be. A range that the search leaves ends at the entry examined
+// last, found or not.
+void KwDefTable::IndexRange(int low, int high, int fromKw, int toKw, unsigned depth) {
+  if (fromKw > toKw || low > high) return;
+  int mid = (low + high) / 2;
+  int found = m_pEntries[mid].keyword;
+  SearchEnd here{static_cast<uint16_t>(mid), static_cast<uint8_t>(depth + 1), 0};
+  auto fill = [&](int from, int to, SearchEnd end) {
+    for (int keyword = from; keyword <= to; keyword++) m_pIndex[keyword] = end;
+  };
+  int belowTo = found - 1 < toKw ? found - 1 : toKw;
+  if (low > mid - 1) fill(fromKw, belowTo, here);
+  else IndexRange(low, mid - 1, fromKw, belowTo, depth + 1);
+  if (found >= fromKw && found <= toKw) m_pIndex[found] = SearchEnd{here.last, here.steps, 1};
+  int aboveFrom = found + 1 > fromKw ? found + 1 : fromKw;
+  if (mid + 1 > high) fill(aboveFrom, toKw, here);
+  else IndexRange(mid + 1, high, aboveFrom, toKw, depth + 1);
 }
 
 void KwDefTable::BuildIndex() {
   if (m_nCount == 0) return;
-  m_pIndex = new (std::nothrow) uint16_t[KEYWORD_INDEX_SIZE];
+  m_pIndex = new (std::nothrow) SearchEnd[KEYWORD_INDEX_SIZE];
   if (m_pIndex == nullptr) return;
-  // Each slot holds what the search finds, so even a table out of order answers as before.
-  for (int keyword = 0; keyword < KEYWORD_INDEX_SIZE; keyword++) {
-    int index = SearchIndex(keyword);
-    m_pIndex[keyword] = index < 0 ? INDEX_ABSENT : static_cast<uint16_t>(index);
-  }
+  IndexRange(0, m_nCount - 1, 0, KEYWORD_INDEX_SIZE - 1, 0);
 }
 
 void KwDefTable::ListGroupKeywords() {
@@ -51,21 +77,6 @@ GroupKeywordList KwDefTable::GroupKeywords() {
   return GroupKeywordList{m_pGroupKws, m_nGroupKws};
 }
 
-bool KwDefTable::LookupKwDef(int keyword, KwDef* out) const {
-  int index = -1;
-  if (m_pIndex != nullptr && keyword >= 0 && keyword < KEYWORD_INDEX_SIZE) {
-    if (m_pIndex[keyword] != INDEX_ABSENT) index = m_pIndex[keyword];
-  } else if (m_nCount > 0)
-    index = SearchIndex(keyword);
-  if (index >= 0) {
-    *out = m_pEntries[index];
-    return true;
-  }
-  *out = KwDef{};
-  out->attr10 = KWDEF_ATTR10_NOT_FOUND;
-  return false;
-}
-
 bool KwDefTable::FindKw(int keyword, int* index) {
   m_nSteps = 0;
   if (index != nullptr) *index = -1;
@@ -76,31 +87,19 @@ bool KwDefTable::FindKw(int keyword, int* index) {
     if (index != nullptr) *index = m_nLast;
     return true;
   }
-  // The entries hold 16-bit numbers; the keyword is compared whole, so a number outside
-  // that range is absent rather than taken for another keyword.
-  int low = 0;
-  int high = m_nCount - 1;
-  while (low <= high) {
-    int mid = (low + high) / 2;
-    m_nLast = mid;
-    m_nSteps++;
-    int found = m_pEntries[mid].keyword;
-    if (found == keyword) {
-      if (index != nullptr) *index = mid;
-      return true;
-    }
-    if (keyword < found)
-      high = mid - 1;
-    else
-      low = mid + 1;
-  }
-  return false;
+  SearchEnd end = m_pIndex != nullptr && keyword >= 0 && keyword < KEYWORD_INDEX_SIZE
+                      ? m_pIndex[keyword]
+                      : Search(keyword);
+  m_nLast = end.last;
+  m_nSteps = end.steps;
+  if (end.found == 0) return false;
+  if (index != nullptr) *index = end.last;
+  return true;
 }
 
 bool KwDefTable::GetKwDef(int keyword, KwDef* out) {
-  int index;
-  if (FindKw(keyword, &index)) {
-    *out = m_pEntries[index];
+  if (const KwDef* def = FindDef(keyword)) {
+    *out = *def;
     return true;
   }
   *out = KwDef{};

@@ -26,11 +26,17 @@ class KwDefTable {
   // A copy of the definition; when absent false and an all-zero definition except
   // attr10 = KWDEF_ATTR10_NOT_FOUND.
   bool GetKwDef(int keyword, KwDef* out);
-
-  // GetKwDef without its bookkeeping, for the serializer's one lookup per cell: the same
-  // answer from an index by keyword number built with the table, and the entry found last
-  // and LastSearchSteps left as they are.
-  bool LookupKwDef(int keyword, KwDef* out) const;
+  // FindKw's entry itself, null when absent: the serializer's lookup per cell, which
+  // needs no copy.
+  const KwDef* FindDef(int keyword) {
+    // The run of lookups of one keyword is answered here, inline.
+    if (m_nLast >= 0 && m_pEntries[m_nLast].keyword == keyword) {
+      m_nSteps = 0;
+      return &m_pEntries[m_nLast];
+    }
+    int index;
+    return FindKw(keyword, &index) ? &m_pEntries[index] : nullptr;
+  }
 
   // The walk in table order over the group keywords (group 0 or the keyword itself).
   // FirstGroupKw restarts it. False at the end, keyword then unchanged.
@@ -53,16 +59,26 @@ class KwDefTable {
   unsigned LastSearchSteps() const { return m_nSteps; }
 
  private:
+  // Where FindKw's binary search of one keyword ends: the last entry it examines, how
+  // many it examines, and whether that last one holds the keyword. A search examines at
+  // most 16 of 65535 entries.
+  struct SearchEnd {
+    uint16_t last;
+    uint8_t steps;
+    uint8_t found;
+  };
   bool ScanGroupKw(int* keyword);  // from m_nWalk on
-  int SearchIndex(int keyword) const;  // FindKw's binary search alone: index or -1
+  SearchEnd Search(int keyword) const;  // the binary search itself
   void BuildIndex();
+  void IndexRange(int low, int high, int fromKw, int toKw, unsigned depth);
   void ListGroupKeywords();  // m_pGroupKws and m_nGroupKws from the entries
 
-  // Entry index by keyword number 0 .. KEYWORD_INDEX_SIZE - 1, INDEX_ABSENT when absent;
-  // null when the table is empty or the index could not be made (the search answers then).
+  // The search's end for every keyword 0 .. KEYWORD_INDEX_SIZE - 1, worked out when the
+  // table is read, so that a lookup costs no search but leaves the entry found last and
+  // LastSearchSteps as the search would. Null when the table is empty or the index could
+  // not be made (the search answers then, as it does for other keywords).
   static constexpr int KEYWORD_INDEX_SIZE = 32768;
-  static constexpr uint16_t INDEX_ABSENT = 0xFFFF;  // above any index of 65535 entries
-  uint16_t* m_pIndex = nullptr;
+  SearchEnd* m_pIndex = nullptr;
   int* m_pGroupKws = nullptr;  // the group keywords in table order (owned), or null
   unsigned m_nGroupKws = 0;    // entries of m_pGroupKws
 

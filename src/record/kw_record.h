@@ -8,9 +8,11 @@
 #include "record/value_text.h"
 
 class KwDefTable;
+class RecordBuf;
 class TableMgr;
 
-// The record bytes accumulate in the Accum part (m_pData, m_nLen), owned by the KwRecord.
+// The record bytes accumulate in the Accum part, owned by the KwRecord, which the
+// serializer fills through AddData alone; the caller reads them (m_pData, m_nLen).
 class KwRecord : public Accum {
  public:
   // Neither the store nor the definitions are owned; both must outlive Serialize.
@@ -22,6 +24,9 @@ class KwRecord : public Accum {
   bool Serialize();
 
  private:
+  // Appends the bytes built so far to the Accum and empties bytes; false when that fails.
+  bool HandOver(RecordBuf& bytes);
+
   TableMgr& m_store;   // the values
   KwDefTable& m_defs;  // their definitions
 };

@@ -2,6 +2,7 @@
 #include "record/value_text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -40,68 +41,60 @@ bool IsPlainNumber(unsigned subtype) {
   return false;
 }
 
-// text cut to max characters and to the size of out, as "%s" into snprintf of that size.
-// Returns the length.
-unsigned CopyCut(const char* text, unsigned max, char* out, unsigned size) {
-  if (size == 0) return 0;
-  unsigned limit = size < max + 1 ? size - 1 : max;
-  size_t len = strnlen(text, limit);
-  std::memcpy(out, text, len);
-  out[len] = '\0';
-  return static_cast<unsigned>(len);
+// The cell's text (held in value 2) cut to KWREC_CELL_TEXT_MAX characters. Copied byte by
+// byte: the texts are a few characters long, shorter than a call to measure them.
+char* PutCellText(const TableMgr& store, int value2, char* out) {
+  const char* text = store.Text(value2);
+  for (unsigned n = 0; n < KWREC_CELL_TEXT_MAX && text[n] != '\0'; ++n) *out++ = text[n];
+  return out;
 }
 
-unsigned Digits(int value, char* out, unsigned size) { return DecimalText(value, out, size, ""); }
+// Digits of a magnitude: the bit length gives the count to within one, a power of ten
+// settles it.
+unsigned DigitCount(uint32_t magnitude) {
+  static constexpr uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
+  magnitude |= 1;  // 0 has one digit, as 1 has
+  unsigned bits = 32 - static_cast<unsigned>(__builtin_clz(magnitude));
+  unsigned guess = bits * 1233 >> 12;  // 1233 / 4096 is just above log10(2); at most 9
+  return guess + (magnitude >= kPowers[guess] ? 1 : 0);
+}
 
-// The length of a text the rarer formats wrote (codes with names, floats).
-unsigned LengthOf(const char* text) { return static_cast<unsigned>(std::strlen(text)); }
+// The rarer formats write a NUL-terminated text (codes with names, floats): its end.
+char* EndOf(char* text) { return text + std::strlen(text); }
 
 }  // namespace
 
-unsigned DecimalText(int value, char* out, unsigned size, const char* suffix) {
-  // As "%d" followed by suffix, without the cost of a printf per value; a serialized
-  // client formats thousands of them.
-  // The digits come out two at a time from a table of the pairs 00 to 99, last first.
+char* PutDecimal(int value, char* out) {
+  // As "%d", without the cost of a printf per value; a serialized client formats
+  // thousands of them. The digits come out two at a time from a table of the pairs 00 to
+  // 99, last first, straight into their places.
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  // The digits end in the middle of digits[], so that the 16 bytes from the first one
-  // (at most 11 characters and what follows) can be copied as one piece.
-  constexpr unsigned kChunk = 16;
-  char digits[2 * kChunk] = {};
-  char* const end = digits + kChunk;
-  char* first = end;  // the digits are written backwards, ending at end
-  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  // One digit first: most second values of number pairs are 0 or a small count.
+  if (static_cast<uint32_t>(value) < 10) {
+    *out = static_cast<char>('0' + value);
+    return out + 1;
+  }
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  if (value < 0) *out++ = '-';
+  char* end = out + DigitCount(magnitude);
+  char* p = end;
   while (magnitude >= 100) {
     unsigned pair = magnitude % 100;
     magnitude /= 100;
-    *--first = kPairs[2 * pair + 1];
-    *--first = kPairs[2 * pair];
+    *--p = kPairs[2 * pair + 1];
+    *--p = kPairs[2 * pair];
   }
   if (magnitude >= 10) {
-    *--first = kPairs[2 * magnitude + 1];
-    *--first = kPairs[2 * magnitude];
+    *--p = kPairs[2 * magnitude + 1];
+    *--p = kPairs[2 * magnitude];
   } else {
-    *--first = static_cast<char>('0' + magnitude);
+    *--p = static_cast<char>('0' + magnitude);
   }
-  if (value < 0) *--first = '-';
-  unsigned count = static_cast<unsigned>(end - first);
-  // An out of 16 bytes or more holds the number, a one-character suffix (an amount's
-  // "^") and the end, as it nearly always is: the piece is copied and then ended.
-  if (size >= kChunk && (suffix[0] == '\0' || suffix[1] == '\0')) {
-    std::memcpy(out, first, kChunk);
-    out[count] = suffix[0];
-    if (suffix[0] == '\0') return count;
-    out[count + 1] = '\0';
-    return count + 1;
-  }
-  if (size == 0) return 0;
-  unsigned len = count < size ? count : size - 1;
-  for (unsigned i = 0; i < len; ++i) out[i] = first[i];
-  for (; *suffix != '\0' && len + 1 < size; suffix++) out[len++] = *suffix;
-  out[len] = '\0';
-  return len;
+  return end;
 }
 
 int PackCodeText(int code, int nameIndex) {
@@ -117,7 +110,17 @@ void CodeText(const TableMgr& store, int value, char* out, unsigned size) {
   // A value without a name is a code of its own (a country code such as 218), not a
   // packed one: its digits, and no name is read.
   if (name == nullptr) {
-    Digits(value, out, size);
+    constexpr unsigned kDigitsMax = 11;  // "-2147483648"
+    if (size > kDigitsMax) {
+      *PutDecimal(value, out) = '\0';
+      return;
+    }
+    if (size == 0) return;
+    char digits[kDigitsMax + 1];
+    size_t len = static_cast<size_t>(PutDecimal(value, digits) - digits);
+    if (len > size - 1) len = size - 1;
+    std::memcpy(out, digits, len);
+    out[len] = '\0';
     return;
   }
   unsigned limit = size < KWREC_CODE_TEXT_MAX + 1 ? size : KWREC_CODE_TEXT_MAX + 1;
@@ -172,69 +175,67 @@ void FloatText(int bits, char* out, unsigned size) {
 
 namespace {
 
-// The cell's text, held in value 2 whichever value its type belongs to.
-unsigned CellText(const TableMgr& store, int value2, char* out, unsigned size) {
-  return CopyCut(store.Text(value2), KWREC_CELL_TEXT_MAX, out, size);
-}
-
-// CodeText with its length.
-unsigned CodeTextOf(const TableMgr& store, int value, char* out, unsigned size) {
-  CodeText(store, value, out, size);
-  return LengthOf(out);
-}
-
 // A code value: its digits for the plain-number subtypes (only code values ask), else its
 // code text. Inlined into both switches: most code values are plain numbers.
-[[gnu::always_inline]] inline unsigned CodeValueText(const TableMgr& store, const KwDef& def,
-                                                    int value, char* out, unsigned size) {
-  return IsPlainNumber(def.subtype) ? Digits(value, out, size) : CodeTextOf(store, value, out, size);
+[[gnu::always_inline]] inline char* PutCodeValue(const TableMgr& store, const KwDef& def,
+                                                 int value, char* out) {
+  if (IsPlainNumber(def.subtype)) return PutDecimal(value, out);
+  CodeText(store, value, out, KWREC_TEXT_SIZE);
+  return EndOf(out);
 }
 
 }  // namespace
 
-void FormatValues(const TableMgr& store, const KwDef& def, int value1, int value2,
-                  CellTexts* out) {
-  out->text1[0] = '\0';
-  out->text2[0] = '\0';
-  out->len1 = 0;
-  out->len2 = 0;
-  ValueKind kind1 = KindOf(def.type1);
-  switch (kind1) {
-    case ValueKind::kText:
-      out->len1 = CellText(store, value2, out->text1, sizeof out->text1);
-      break;
+char* PutText1(const TableMgr& store, const KwDef& def, int value1, int value2, char* out) {
+  switch (KindOf(def.type1)) {
+    case ValueKind::kText:  // the cell's text is always held in value 2
+      return PutCellText(store, value2, out);
     case ValueKind::kCode:
-      out->len1 = CodeValueText(store, def, value1, out->text1, sizeof out->text1);
-      break;
+      return PutCodeValue(store, def, value1, out);
     case ValueKind::kAmount:
-      out->len1 = DecimalText(value1, out->text1, sizeof out->text1, "^");
-      break;
+      out = PutDecimal(value1, out);
+      *out++ = '^';
+      return out;
     case ValueKind::kFloat:
-      FloatText(value1, out->text1, sizeof out->text1);
-      out->len1 = LengthOf(out->text1);
-      break;
+      FloatText(value1, out, KWREC_TEXT_SIZE);
+      return EndOf(out);
     case ValueKind::kNumber:
-      out->len1 = Digits(value1, out->text1, sizeof out->text1);
-      break;
+      return PutDecimal(value1, out);
     case ValueKind::kNone:
       break;
   }
+  return out;
+}
+
+char* PutValueTexts(const TableMgr& store, const KwDef& def, int value1, int value2, char* out,
+                    char** text1End) {
+  char* end1 = PutText1(store, def, value1, value2, out);
+  *text1End = end1;
+  // Text 2 goes after the blank that separates it; without text 2 the blank is not kept.
+  char* text2 = end1 + 1;
+  char* end2 = text2;
   switch (KindOf(def.type2)) {
     case ValueKind::kText:
-      out->len2 = CellText(store, value2, out->text2, sizeof out->text2);
+      end2 = PutCellText(store, value2, text2);
       break;
     case ValueKind::kCode:
       // With the text in value 2, the code is in value 1, and always a code text.
-      out->len2 = kind1 == ValueKind::kText
-                      ? CodeTextOf(store, value1, out->text2, sizeof out->text2)
-                      : CodeValueText(store, def, value2, out->text2, sizeof out->text2);
+      if (KindOf(def.type1) == ValueKind::kText) {
+        CodeText(store, value1, text2, KWREC_TEXT_SIZE);
+        end2 = EndOf(text2);
+      } else {
+        end2 = PutCodeValue(store, def, value2, text2);
+      }
       break;
     case ValueKind::kNumber:
-      out->len2 = Digits(value2, out->text2, sizeof out->text2);
+      end2 = PutDecimal(value2, text2);
       break;
     case ValueKind::kAmount:
     case ValueKind::kFloat:
     case ValueKind::kNone:
       break;
   }
+  if (end2 == text2) return end1;
+  *end1 = ' ';
+  return end2;
 }

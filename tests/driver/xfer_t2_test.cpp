@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "driver/client_selection.h"
+#include "driver/step_bytes.h"
+#include "extract/transfer_context.h"
+#include "mapping/mapping.h"
 #include "platform/platform.h"
 #include "qvrxfrt2.h"
 #include "support/extraction_file.h"
 #include "support/field_file.h"
+#include "support/kw_defs.h"
 #include "support/host_db.h"
 #include "support/stdio_redirect.h"
 
@@ -77,6 +82,47 @@ TEST_F(XferT2, EveryClientIsReported) {
   for (size_t i : {0u, 1u, 3u, 4u}) EXPECT_EQ(m_rec.reports[i].text, "") << i;
   EXPECT_EQ(XferT2_GetNumberMerged(), merged + 1);
   EXPECT_EQ(Clients(), 1);
+}
+
+// Whether every cache of the transfer's context is empty.
+bool ContextEmpty() {
+  const TransferContext& c = Transfer();
+  return c.source == nullptr && c.lineLen == nullptr && c.highestIdx == 0 &&
+         c.textBits.bits == nullptr && c.textBits.ruleBits == nullptr &&
+         c.textBits.positionField == nullptr && c.textBits.marked == nullptr &&
+         c.store == nullptr && c.storeSerial == 0 && c.gifi == nullptr;
+}
+
+int NoteContextAtReport(void* context, int code, char*) {
+  if (code == 10) {
+    const TransferContext& c = Transfer();
+    *static_cast<bool*>(context) = c.source != nullptr && c.lineLen != nullptr &&
+                                   c.textBits.bits != nullptr && c.store != nullptr;
+  }
+  return 0;
+}
+
+// The run owns the transfer's context: what a caller left in it before goes, the run's
+// own caches are there while it runs, and nothing of them is left when it returns, on
+// the way of a whole run and of a version mismatch alike.
+TEST_F(XferT2, TheRunResetsItsContextBeforeAndAfter) {
+  {
+    std::unique_ptr<TestDefs> defs = MakeTestDefs("26901 26901 0 2 0 0 0 0");
+    StepBytes(defs->defs.get(), [](TableMgr* store) { Map26901(store); });
+  }
+  ASSERT_NE(Transfer().store, nullptr);
+  ASSERT_NE(Transfer().gifi, nullptr);
+  bool cachesDuringRun = false;
+  XferT2_SetCallBack(1, &cachesDuringRun, NoteContextAtReport);
+  std::string path = WriteTempFile("one.txt", ExtractionByField(1, {Client("A Inc", "31-12-2024")}));
+  EXPECT_EQ(Run(path), 0);
+  EXPECT_TRUE(cachesDuringRun);
+  EXPECT_TRUE(ContextEmpty());
+  std::string wrong = WriteTempFile("v2023.txt", "#{TP2 V2023\n#####\n");
+  QvSetMessageBoxHook(RecordBox);
+  EXPECT_EQ(Run(wrong), 4);
+  QvSetMessageBoxHook(nullptr);
+  EXPECT_TRUE(ContextEmpty());
 }
 
 TEST_F(XferT2, WithoutDatabaseOneLineAndNothingRead) {

@@ -100,36 +100,6 @@ TEST(CleanFieldText, TextOfEightyCharactersIsKeptWhole) {
   EXPECT_EQ(std::string(buf), text);
 }
 
-// A cleaned text cleaned again: RecleanFieldText gives what the whole cleaning would,
-// which changes only the placeholders left by dropping commas.
-TEST(RecleanFieldText, AgreesWithASecondCleaning) {
-  struct {
-    const char* raw;
-    const char* once;   // after the first cleaning
-    const char* twice;  // after the second
-  } cases[] = {
-      {"0,,,,", "0", ""},         {".,,,,", ".", ""},         {",,,,,", "", ""},
-      {"  1,234  ", "1234", "1234"}, {"(1234)", "-1234", "-1234"}, {"(1,234)", "(1,234)", "(1,234)"},
-      {"12,345.67", "12345.67", "12345.67"}, {"1234,56", "1234,56", "1234,56"},
-      {"0,000", "0000", "0000"},  {"-,,,,", "-", "-"},        {"()", "-", "-"},
-      {" nil ", "", ""},          {"_,,,,", "_,,,,", "_,,,,"}, {"Box 12", "Box 12", "Box 12"},
-      {"0,.,,", "0.", "0."},      {"0,0,,", "00", "00"},      {" . ", "", ""},
-  };
-  for (const auto& c : cases) {
-    char text[FIELD_BUF_SIZE];
-    std::strcpy(text, c.raw);
-    size_t len = CleanFieldTextOfLength(text, std::strlen(text));
-    EXPECT_STREQ(text, c.once) << c.raw;
-    len = RecleanFieldText(text, len);
-    EXPECT_STREQ(text, c.twice) << c.raw;
-    EXPECT_EQ(len, std::strlen(c.twice)) << c.raw;
-    char again[FIELD_BUF_SIZE];
-    std::strcpy(again, c.once);
-    CleanFieldTextOfLength(again, std::strlen(again));
-    EXPECT_STREQ(again, c.twice) << c.raw;
-  }
-}
-
 TEST(ComplementPercent, Cases) {
   const TextCase cases[] = {
       {"0.25", "75"},
@@ -148,6 +118,20 @@ TEST(ComplementPercent, Cases) {
       {"nan", "0"},
   };
   ExpectEach(cases, std::size(cases), [](char* t) { EXPECT_EQ(ComplementPercent(t), t); });
+}
+
+TEST(CleansToEmpty, AgreesWithTheCleaning) {
+  // Placeholders with blanks around, commas alone, texts that only look empty.
+  const char* texts[] = {"0",     " 0 ",      "_",      "nil",        "NIL ",   ".",      "/  /",
+                         "###-###-###",      "dd-mm-yyyy", "DD/MM/2024", "yyyy/mm/dd", ",,,,,",
+                         ",,,,",  " ,,,,,, ", "0,,,,",  "()",         "-",      "0.0",    "00",
+                         "DD-MM", "D",        "x",      "   ",        "1,234",  "(1,234)", "NILE"};
+  for (const char* text : texts) {
+    char copy[FIELD_BUF_SIZE];
+    std::snprintf(copy, sizeof copy, "%s", text);
+    bool empty = CleanFieldTextOfLength(copy, std::strlen(copy)) == 0;
+    EXPECT_EQ(CleansToEmpty(text, std::strlen(text)), empty) << "\"" << text << "\"";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // back through GetField, FieldText, HasData, AnyData and the numeric forms.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,43 @@ TEST_F(FieldsTest, KeptFieldsReadTheSameTwice) {
       EXPECT_STREQ(buf, c.first) << "read " << read;
     }
     EXPECT_EQ(StoredTp2(1000), c.stored);
+    ReleaseLoader();
+  }
+}
+
+// Each RawField cleans the stored text once more and writes it back, so the k-th read
+// gives the text cleaned k times; only dropping commas can leave a placeholder that a
+// second cleaning empties. Reads of a text the last cleaning left alone take it as stored:
+// three reads are checked against the hand-written texts and against CleanFieldText
+// applied as many times to the line.
+TEST_F(FieldsTest, RepeatedRawReadsCleanAsOftenAsTheyRead) {
+  struct {
+    const char* raw;
+    const char* once;   // the first read
+    const char* twice;  // the second and every later read
+  } cases[] = {
+      {"0,,,,", "0", ""},         {".,,,,", ".", ""},         {",,,,,", "", ""},
+      {"  1,234  ", "1234", "1234"}, {"(1234)", "-1234", "-1234"}, {"(1,234)", "(1,234)", "(1,234)"},
+      {"12,345.67", "12345.67", "12345.67"}, {"1234,56", "1234,56", "1234,56"},
+      {"0,000", "0000", "0000"},  {"-,,,,", "-", "-"},        {"()", "-", "-"},
+      {" nil ", "", ""},          {"_,,,,", "_,,,,", "_,,,,"}, {"Box 12", "Box 12", "Box 12"},
+      {"0,.,,", "0.", "0."},      {"0,0,,", "00", "00"},      {" . ", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.raw);
+    Open(CONV_TP2, {{{1000, c.raw}}});
+    char slow[FIELD_BUF_SIZE];
+    std::snprintf(slow, sizeof slow, "%s", c.raw);
+    for (int read = 1; read <= 3; ++read) {
+      CleanFieldText(1000, slow);
+      char buf[FIELD_BUF_SIZE];
+      bool has = RawField(1000, buf);
+      const char* expected = read == 1 ? c.once : c.twice;
+      EXPECT_STREQ(buf, expected) << "read " << read;
+      EXPECT_STREQ(buf, slow) << "read " << read;
+      EXPECT_EQ(has, expected[0] != 0) << "read " << read;
+      EXPECT_EQ(StoredTp2(1000), expected) << "read " << read;
+    }
     ReleaseLoader();
   }
 }

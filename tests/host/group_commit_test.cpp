@@ -34,8 +34,8 @@ class GroupCommit : public testing::Test {
   void TearDown() override { QvHost_SetGroup(0, 0); }
 };
 
-// One client: its family file of YEAR with a permanent record and record 22, and its
-// client row, ended by QvHost_EndClient. Returns the client's number.
+// One client: its family file of YEAR with a permanent record, record 22 and its return
+// (record 23), and its client row, ended by QvHost_EndClient. Returns the client's number.
 long StoreClient(long account, const Bytes& record22) {
   int status = -1;
   CFamFile* file = g_pCFamFileMgr->NewFamFile(account, YEAR, 1);
@@ -45,6 +45,7 @@ long StoreClient(long account, const Bytes& record22) {
   member->Init(rec, YEAR);
   member->GetPermRec()->WriteData("perm", 4, 1);
   member->GetRec(22, 0, false)->WriteData(record22.data(), static_cast<unsigned>(record22.size()), 1);
+  member->GetRec(23, 0, false)->WriteData("return", 6, 1);
   file->AddMemberAndTakeOwnership(member);
   file->CloseFile(&status);
   delete file;

@@ -1,4 +1,4 @@
-// The platform stand-in: the message box hook, the readable-string test, the COM call
+// The platform layer: the message box hook, the readable-string test, the COM call
 // counters and the pinned time of day.
 #include <gtest/gtest.h>
 
@@ -21,11 +21,7 @@ TEST(Platform, MessageBoxHook) {
   QvMessageBox("Some text", "Caption");
   EXPECT_EQ(g_text, "Some text");
   EXPECT_EQ(g_caption, "Caption");
-  QvSetMessageBoxHook(nullptr);  // back to the default
-  g_text.clear();
-  EXPECT_EXIT({ QvMessageBox("ERROR! boxed", "c"); std::exit(0); }, testing::ExitedWithCode(0),
-              "^ERROR! boxed\n$");
-  EXPECT_EQ(g_text, "");
+  QvSetMessageBoxHook(nullptr);  // back to the system's box
 }
 
 TEST(Platform, ReadableString) {
@@ -33,13 +29,18 @@ TEST(Platform, ReadableString) {
   EXPECT_FALSE(QvIsReadableString(nullptr));
 }
 
+// CoInitialize answers S_OK on a thread without COM and S_FALSE on one that has it; the
+// calls are counted either way.
 TEST(Platform, ComCallsAreCounted) {
   QvResetComCounts();
-  EXPECT_EQ(CoInitialize(nullptr), 0);
-  CoInitialize(nullptr);
-  CoUninitialize();
+  EXPECT_EQ(QvCoInitialize(), 0);
+  EXPECT_EQ(QvCoInitialize(), 1);
+  QvCoUninitialize();
   EXPECT_EQ(QvCoInitializeCount(), 2);
   EXPECT_EQ(QvCoUninitializeCount(), 1);
+  QvCoUninitialize();
+  EXPECT_EQ(QvCoInitialize(), 0);  // released: the next call initialises again
+  QvCoUninitialize();
   QvResetComCounts();
   EXPECT_EQ(QvCoInitializeCount(), 0);
   EXPECT_EQ(QvCoUninitializeCount(), 0);

@@ -44,6 +44,27 @@ TEST_F(FixedRecord, ResetLayout) {
   EXPECT_EQ(Bytes(150, FIXED_REC_SIZE - 150), std::string(FIXED_REC_SIZE - 150, '\0'));
 }
 
+// The keyword record after the header is cleared by the next reset, however long it
+// was, and a record made current is cleared whole.
+TEST_F(FixedRecord, ResetClearsWhatTheKeywordRecordTook) {
+  const std::string zeros(FIXED_REC_SIZE - 150, '\0');
+  for (unsigned n : {1u, 500u, FIXED_REC_SIZE - 150, FIXED_REC_SIZE}) {
+    InitFixedRec();
+    std::vector<unsigned char> kw(n, 0x5A);
+    SetFixedKeywordRecord(kw.data(), kw.size());
+    unsigned kept = n < FIXED_REC_SIZE - 150 ? n : FIXED_REC_SIZE - 150;
+    EXPECT_EQ(Bytes(150, kept), std::string(kept, '\x5A')) << n;
+    EXPECT_EQ(Bytes(150 + kept, FIXED_REC_SIZE - 150 - kept), zeros.substr(kept)) << n;
+    InitFixedRec();
+    EXPECT_EQ(Bytes(150, FIXED_REC_SIZE - 150), zeros) << n;
+  }
+  std::vector<unsigned char> other(FIXED_REC_SIZE, 0xBB);
+  SetFixedRecord(other.data());
+  InitFixedRec();
+  EXPECT_EQ(std::string(other.begin() + 150, other.end()), zeros);
+  SetFixedRecord(m_rec.data());
+}
+
 TEST_F(FixedRecord, Setters) {
   InitFixedRec();
   SetFixedName("Acme Widgets Inc");
@@ -52,12 +73,25 @@ TEST_F(FixedRecord, Setters) {
   EXPECT_EQ(Bytes(8, 60), std::string(60, 'N'));
   EXPECT_EQ(m_rec[68], 0);  // the name never runs into the year end
 
-  SetFixedYearEnd("31-12-2024");
-  EXPECT_EQ(Bytes(68, 4), std::string("\xCF\x04\0\0", 4));  // 1231
-  SetFixedYearEnd("30-06-2023");
-  EXPECT_EQ(Bytes(68, 4), std::string("\x76\x02\0\0", 4));  // 630
-  SetFixedYearEnd("");
-  EXPECT_EQ(Bytes(68, 4), std::string("\0\0\0\0", 4));
+  // Day and month as a 32-bit long reads them, held to its range, and their sum cut to
+  // 32 bits: the same bytes on every platform.
+  struct {
+    const char* date;
+    std::string bytes;
+  } yearEnds[] = {
+      {"31-12-2024", std::string("\xCF\x04\0\0", 4)},  // 1231
+      {"30-06-2023", std::string("\x76\x02\0\0", 4)},  // 630
+      {"", std::string("\0\0\0\0", 4)},
+      // 2147483647 * 100 + 1 = 214748364701, which is -99 in 32 bits (a 64-bit long
+      // reading 99999999999 whole gave 1316134813).
+      {"01-99999999999", std::string("\x9D\xFF\xFF\xFF", 4)},
+      // day 2147483647, month 99999999: 12147483547, -737418341 in 32 bits
+      {"99999999999", std::string("\x9B\xE3\x0B\xD4", 4)},
+  };
+  for (const auto& y : yearEnds) {
+    SetFixedYearEnd(y.date);
+    EXPECT_EQ(Bytes(68, 4), y.bytes) << y.date;
+  }
 
   struct {
     const char* code;

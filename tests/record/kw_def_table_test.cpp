@@ -222,4 +222,94 @@ TEST(KwDefTable, MissingFileOrSectionGivesAnEmptyTable) {
   }
 }
 
+// FindKw as the keyword file's readers have always done it: the entry found last, then a
+// binary search whose last entry examined becomes the entry found last. The table answers
+// from an index made when it is read; both must agree on every answer and on what each
+// lookup leaves behind, for tables in order, with a keyword twice and out of order.
+class ReferenceLookup {
+ public:
+  explicit ReferenceLookup(std::vector<KwDef> entries) : m_entries(std::move(entries)) {}
+  bool Find(int keyword, int* index, unsigned* steps) {
+    *index = -1;
+    *steps = 0;
+    if (m_entries.empty()) return false;
+    if (m_last >= 0 && m_entries[m_last].keyword == keyword) {
+      *index = m_last;
+      return true;
+    }
+    int low = 0, high = static_cast<int>(m_entries.size()) - 1;
+    while (low <= high) {
+      int mid = (low + high) / 2;
+      m_last = mid;
+      ++*steps;
+      if (m_entries[mid].keyword == keyword) {
+        *index = mid;
+        return true;
+      }
+      if (keyword < m_entries[mid].keyword) high = mid - 1;
+      else low = mid + 1;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<KwDef> m_entries;
+  int m_last = -1;
+};
+
+TEST(KwDefTable, LookupsAgreeWithThePlainSearch) {
+  std::vector<std::vector<int>> tables = {
+      {500},
+      {10, 20, 30, 40, 50, 60, 70},
+      {10, 10, 20},                        // a keyword defined twice
+      {5, 5, 5, 5, 9},
+      {30, 10, 20, 50, 40},                // out of order
+      {-300, -2, 0, 1, 32767},
+      {4464, 9000, 9001, 20080, 20170, 21840, 21870, 28822, 32767},
+  };
+  for (const std::vector<int>& keywords : tables) {
+    std::vector<KwDef> entries;
+    for (size_t i = 0; i < keywords.size(); i++)
+      entries.push_back(Def(keywords[i], 0, static_cast<int>(i) + 1));
+    KwDefs defs(entries);
+    KwDefTable& table = defs.Table();
+    ReferenceLookup reference(entries);
+    // Each keyword of the table, its neighbours, keywords outside the 16-bit range, and
+    // a fixed run of others, each asked twice in a row now and then.
+    std::vector<int> asked;
+    for (int k : keywords) asked.insert(asked.end(), {k, k - 1, k + 1, k});
+    asked.insert(asked.end(), {70000, 4464 - 65536, -40000, 32768, 0, 15});
+    unsigned seed = 7;
+    for (int n = 0; n < 300; n++) {
+      seed = seed * 1103515245 + 12345;
+      asked.push_back(static_cast<int>(seed >> 8) % 70000 - 35000);
+    }
+    for (int keyword : asked) {
+      int index = -2, expectedIndex;
+      unsigned expectedSteps;
+      bool expected = reference.Find(keyword, &expectedIndex, &expectedSteps);
+      KwDef def;
+      bool found = (keyword % 2 == 0) ? table.FindKw(keyword, &index)
+                                       : table.GetKwDef(keyword, &def);
+      if (keyword % 2 != 0 && found) index = def.type1 - 1;  // each entry's type is its place + 1
+      if (keyword % 2 != 0 && !found) index = -1;
+      ASSERT_EQ(found, expected) << "keyword " << keyword << " of table " << keywords.size();
+      ASSERT_EQ(index, expectedIndex) << "keyword " << keyword;
+      ASSERT_EQ(table.LastSearchSteps(), expectedSteps) << "keyword " << keyword;
+    }
+  }
+}
+
+// The case of a keyword file that defines 10 twice: which definition a lookup of 10
+// gives depends on the lookup before it, and the serializer's lookups are those lookups.
+TEST(KwDefTable, KeywordDefinedTwiceFollowsTheLookupBefore) {
+  KwDefs defs({Def(10, 0, 7), Def(10, 0, 4), Def(20, 0, 7)});
+  KwDef def;
+  ASSERT_TRUE(defs.Table().GetKwDef(10, &def));
+  EXPECT_EQ(def.type1, 4);  // the search's first step is the second entry
+  EXPECT_FALSE(defs.Table().GetKwDef(5, &def));
+  ASSERT_TRUE(defs.Table().GetKwDef(10, &def));
+  EXPECT_EQ(def.type1, 7);  // the failed search ended on the first entry
+}
+
 }  // namespace

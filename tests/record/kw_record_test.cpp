@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -458,6 +459,24 @@ TEST_F(Record, GroupOfAnInstanceIsSetByItsFirstDefinedKey) {
   EXPECT_EQ(bytes, Block(100, E(99, "") + E(101, "5^")));
 }
 
+// A keyword defined twice is formatted by the definition the table's lookup gives at that
+// point, the one GetKwDef gives: after a lookup of 5 that is the first (type 7, digits).
+TEST(KwRecordDefinitions, KeywordDefinedTwiceIsFormattedAsGetKwDefGivesIt) {
+  KwDefs defs({Def(10, 0, 7), Def(10, 0, 4), Def(20, 0, 7)});
+  TableMgr store(defs.Table().GroupKeywords());
+  store.SetValue(10, 5, "");
+  KwDef def;
+  defs.Table().GetKwDef(5, &def);
+  EXPECT_EQ(Serialized(store, defs.Table()), E(10, "5"));
+  ASSERT_TRUE(defs.Table().GetKwDef(10, &def));
+  EXPECT_EQ(def.type1, 7);
+  // A lookup of 10 from the start finds the second definition (type 4, an amount).
+  KwDefs fresh({Def(10, 0, 7), Def(10, 0, 4), Def(20, 0, 7)});
+  TableMgr other(fresh.Table().GroupKeywords());
+  other.SetValue(10, 5, "");
+  EXPECT_EQ(Serialized(other, fresh.Table()), E(10, "5^"));
+}
+
 TEST(KwRecordLog, LogErrorFrame) {
   StdoutCapture log;
   LogError("disk full");
@@ -468,34 +487,30 @@ TEST(KwRecordLog, LogErrorFrame) {
 
 namespace {
 
-TEST(KwRecordValues, DecimalText) {
+// The digits are written in their places and nothing after them: the byte after the
+// last digit keeps what it held.
+TEST(KwRecordValues, PutDecimalWritesExactlyTheDigits) {
   struct {
     int value;
-    const char* suffix;
-    unsigned size;
     const char* text;
-  } cases[] = {{0, "", 16, "0"},
-               {7, "^", 16, "7^"},
-               {-20, "^", 16, "-20^"},
-               {2147483647, "", 16, "2147483647"},
-               {-2147483647 - 1, "^", 16, "-2147483648^"},
-               {12345, "^", 4, "123"},
-               {-5, "^", 2, "-"},
-               {9, "^", 1, ""},
-               {10, "^", 16, "10^"},
-               {100, "", 16, "100"},
-               {-1000000000, "^", 16, "-1000000000^"},
-               {12345, "^", 15, "12345^"},
-               {123, "^", 5, "123^"},
-               {1234, "^", 5, "1234"},
-               {-7, "ab", 16, "-7ab"},
-               {-7, "ab", 4, "-7a"},
-               {99, "", 80, "99"}};
+  } cases[] = {{0, "0"},           {7, "7"},
+               {9, "9"},           {10, "10"},
+               {-20, "-20"},       {99, "99"},
+               {100, "100"},       {999, "999"},
+               {1000, "1000"},     {65535, "65535"},
+               {99999, "99999"},   {100000, "100000"},
+               {8388608, "8388608"},
+               {999999999, "999999999"},
+               {1000000000, "1000000000"},
+               {-1000000000, "-1000000000"},
+               {2147483647, "2147483647"},
+               {-2147483647 - 1, "-2147483648"}};
   for (const auto& c : cases) {
-    char out[80];
-    unsigned len = DecimalText(c.value, out, c.size, c.suffix);
-    EXPECT_STREQ(out, c.text) << c.value << " size " << c.size;
-    EXPECT_EQ(len, std::string(c.text).size()) << c.value;
+    char out[16];
+    std::memset(out, '#', sizeof out);
+    char* end = PutDecimal(c.value, out);
+    EXPECT_EQ(std::string(out, end), c.text) << c.value;
+    EXPECT_EQ(end[0], '#') << c.value;
   }
 }
 

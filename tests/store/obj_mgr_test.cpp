@@ -205,15 +205,17 @@ TEST(StringObjMgr, LongTextGetsAPageOfItsOwn) {
 }
 
 TEST(StringObjMgr, PageIsFilledToItsLastByte) {
-  // After its 8-byte link a page holds 4088 bytes: four copies of 1022 bytes fill it
-  // exactly, one byte more opens the next page.
+  // After its link (a pointer: 8 bytes on 64-bit targets, 4 on 32-bit ones) a page
+  // holds 4088 or 4092 bytes: four copies of a quarter of that fill it exactly, one byte
+  // more opens the next page.
   StringObjMgr pool(32, 100);
-  ASSERT_EQ(STRING_PAGE_SIZE - sizeof(char*), 4u * 1022);
-  std::string text(1021, 'x');
+  const size_t quarter = (STRING_PAGE_SIZE - sizeof(char*)) / 4;
+  ASSERT_EQ(4 * quarter, STRING_PAGE_SIZE - sizeof(char*));
+  std::string text(quarter - 1, 'x');
   const char* previous = pool.GetNewString(text.c_str());
   for (int n = 1; n < 4; n++) {
     const char* copy = pool.GetNewString(text.c_str());
-    EXPECT_EQ(copy, previous + 1022) << n;
+    EXPECT_EQ(copy, previous + quarter) << n;
     previous = copy;
   }
   EXPECT_EQ(pool.TextPageCount(), 1);

@@ -26,17 +26,18 @@ std::string GeneratedFile(int clients) {
 }
 
 std::vector<std::string> TransferArgs(const std::string& file, const std::string& db) {
-  return {QV_XFERT2_PATH, "transfer", file, "--db", db};
+  return {QV_XFERT2_PATH, "transfer", file, "--db", db, "--verbose"};
 }
 
 std::set<long> ReportedAccounts(const std::string& err) {
   std::set<long> accounts;
   std::istringstream lines(err);
   std::string line;
-  const std::string mark = " transferred: ";
+  // A quote inside the name is escaped, so the first unescaped quote and colon end it.
+  const std::string mark = "\": account ";
   while (std::getline(lines, line)) {
-    size_t at = line.find(mark);
-    if (line.rfind("client ", 0) == 0 && at != std::string::npos)
+    size_t at = line.rfind(mark);
+    if (line.rfind("xfert2: client ", 0) == 0 && at != std::string::npos)
       accounts.insert(std::atol(line.c_str() + at + mark.size()));
   }
   return accounts;

@@ -11,10 +11,11 @@
 // test binary run and kept in the test's temporary directory.
 std::string GeneratedFile(int clients);
 
-// The xfert2 arguments of a transfer of file into db.
+// The xfert2 arguments of a transfer of file into db, with a line per client.
 std::vector<std::string> TransferArgs(const std::string& file, const std::string& db);
 
-// Accounts of the lines "client N/M transferred: ACCOUNT NAME" of xfert2's standard error.
+// Accounts of the --verbose lines 'xfert2: client N/M, line L, "NAME": account ACCOUNT'
+// of xfert2's standard error.
 std::set<long> ReportedAccounts(const std::string& err);
 
 // Removes a database and its WAL and shared-memory files.

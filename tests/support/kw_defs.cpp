@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "qvrkw/kwfile_writer.h"
@@ -20,7 +21,10 @@ std::unique_ptr<TestDefs> DefsFromTsvText(const std::string& tsv, const std::str
   std::string error;
   EXPECT_TRUE(ParseKeywordTsv(tsv, name, &defs, &error)) << error;
   auto out = std::make_unique<TestDefs>();
-  out->path = TestTempDir() + "/test.kw";
+  // A name of its own each time: on Windows a file that an earlier table's SysFileIn
+  // still holds open cannot be replaced.
+  static int s_files = 0;
+  out->path = TestTempDir() + "/test-" + std::to_string(++s_files) + ".kw";
   EXPECT_TRUE(WriteKeywordFile(out->path.c_str(), {{"T1KW", 1, KeywordSectionBytes(defs)}}));
   out->file = std::make_unique<SysFileIn>();
   out->file->Init(out->path.c_str(), "T1KW", 0, 0, 0);

@@ -359,6 +359,9 @@ TEST(Xfert2DumpReadable, ListShowsOneLinePerClient) {
   ASSERT_EQ(clients.size(), 2u);
   // JSON keeps the byte-for-byte mapping: each stored byte is the character of its code.
   EXPECT_EQ(clients[0]["name"], "Soci\xC3\xA9t\xC3\xA9 \xC2\x93Lac-\xC3\x89t\xC3\xA9\xC2\x94 Lt\xC3\xA9" "e");
+  // Beside it, the name decoded from Windows-1252.
+  EXPECT_EQ(clients[0]["name_value"],
+            "Soci\xC3\xA9t\xC3\xA9 \xE2\x80\x9CLac-\xC3\x89t\xC3\xA9\xE2\x80\x9D Lt\xC3\xA9" "e");
   EXPECT_EQ(clients[0]["year"], 2024);
   EXPECT_EQ(clients[0]["business_number"], "123456789RC0001");
   EXPECT_TRUE(clients[1]["business_number"].is_null());

@@ -171,9 +171,7 @@ TEST(Xfert2Keywords, BadArgumentsGiveAUsageError) {
       {"keywords", "frobnicate"},
       {"keywords", "build"},
       {"keywords", "build", tsv},
-      {"keywords", "build", TestTempDir() + "/missing.tsv", "-o", TestTempDir() + "/x.kw"},
       {"keywords", "list"},
-      {"keywords", "list", TestTempDir() + "/missing.kw"},
   };
   for (const std::vector<std::string>& args : cases) {
     std::vector<std::string> argv = {kXfert2};

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -94,8 +95,24 @@ std::vector<std::string> Cells(const std::string& row) {
   return cells;
 }
 
+// The row without its seconds column, which comes before the five note counts.
 std::string WithoutSeconds(const std::string& csvLine) {
-  return csvLine.substr(0, csvLine.rfind(','));
+  std::string line = csvLine;
+  std::string counts;
+  for (int i = 0; i < 6; ++i) {
+    size_t comma = line.rfind(',');
+    if (i < 5) counts = line.substr(comma) + counts;
+    line.resize(comma);
+  }
+  return line + counts;
+}
+
+// The seconds column of a row.
+std::string SecondsOf(const std::string& csvLine) {
+  size_t end = csvLine.size();
+  for (int i = 0; i < 5; ++i) end = csvLine.rfind(',', end - 1);
+  size_t begin = csvLine.rfind(',', end - 1) + 1;
+  return csvLine.substr(begin, end - begin);
 }
 
 TEST(Xfert2Report, OneRowPerClientReadInCsvAndJsonLines) {
@@ -110,15 +127,15 @@ TEST(Xfert2Report, OneRowPerClientReadInCsvAndJsonLines) {
 
   std::vector<std::string> rows = Lines(ReadWholeFile(csv));
   ASSERT_EQ(rows.size(), 4u) << ReadWholeFile(csv);
-  EXPECT_EQ(rows[0], "position,first_line,transferred,account,name,reason,seconds");
-  EXPECT_EQ(WithoutSeconds(rows[1]), "1," + std::to_string(first[0]) + ",yes,1,Alpha Trading Ltd.,");
+  EXPECT_EQ(rows[0], "position,first_line,transferred,account,name,reason,seconds,unread,number,cut,"
+                     "date,dropped");
+  EXPECT_EQ(WithoutSeconds(rows[1]), "1," + std::to_string(first[0]) + ",yes,1,Alpha Trading Ltd.,,0,0,0,0,0");
   EXPECT_EQ(WithoutSeconds(rows[2]), "2," + std::to_string(first[1]) +
                                          ",no,,Old Harbour Ltd.,year-end date 31-12-1985: year 1985 "
-                                         "is not transferred");
-  EXPECT_EQ(WithoutSeconds(rows[3]), "3," + std::to_string(first[2]) + ",no,,,no name");
+                                         "is not transferred,0,0,0,0,0");
+  EXPECT_EQ(WithoutSeconds(rows[3]), "3," + std::to_string(first[2]) + ",no,,,no name,0,0,0,0,0");
   for (size_t i = 1; i < rows.size(); ++i)
-    EXPECT_TRUE(std::regex_match(rows[i].substr(rows[i].rfind(',') + 1), std::regex(R"(\d+\.\d{3})")))
-        << rows[i];
+    EXPECT_TRUE(std::regex_match(SecondsOf(rows[i]), std::regex(R"(\d+\.\d{3})"))) << rows[i];
 
   std::vector<std::string> objects = Lines(ReadWholeFile(json));
   ASSERT_EQ(objects.size(), 3u);
@@ -137,14 +154,20 @@ TEST(Xfert2Report, OneRowPerClientReadInCsvAndJsonLines) {
   // Nothing of xfert2's own reaches standard output.
   EXPECT_EQ(run.out.find("xfert2"), std::string::npos) << run.out;
 
+  // --verbose: one line a client, nothing else about it.
   ChildOutput verbose = RunChild(Transfer(file, TestTempDir() + "/three_v.db", {"--verbose"}));
   ASSERT_EQ(verbose.status, 0) << verbose.err;
-  EXPECT_NE(verbose.err.find("xfert2: client 2 (line " + std::to_string(first[1]) + ") of " + file +
-                             " not transferred: year-end date 31-12-1985: year 1985 is not transferred\n"),
-            std::string::npos) << verbose.err;
-  EXPECT_NE(verbose.err.find("xfert2: client 1 (line " + std::to_string(first[0]) + ") of " + file +
-                             ": account 1, "),
-            std::string::npos) << verbose.err;
+  const std::string expected[] = {
+      "xfert2: client 1/3, line " + std::to_string(first[0]) + ", \"Alpha Trading Ltd.\": account 1\n",
+      "xfert2: client 2/3, line " + std::to_string(first[1]) +
+          ", \"Old Harbour Ltd.\": not transferred: year-end date 31-12-1985: year 1985 is not "
+          "transferred\n",
+      "xfert2: client 3/3, line " + std::to_string(first[2]) + ", \"\": not transferred: no name\n"};
+  for (const std::string& line : expected) EXPECT_NE(verbose.err.find(line), std::string::npos) << line << verbose.err;
+  static const std::regex kClientLine("(^|\n)xfert2: client \\d");
+  EXPECT_EQ(std::distance(std::sregex_iterator(verbose.err.begin(), verbose.err.end(), kClientLine),
+                          std::sregex_iterator()),
+            3) << verbose.err;
 }
 
 TEST(Xfert2DryRun, MapsEverythingAndLeavesNoFileBehind) {
@@ -209,8 +232,9 @@ TEST(Xfert2Rerun, SecondPlainRunIsRefusedAndAgainTransfersOnceMore) {
   EXPECT_EQ(both.status, 2) << both.err;
 }
 
-// Starts a transfer whose standard error is a one-page pipe nobody drains, interrupts
-// it once the run has begun and returns how it ended with everything it wrote.
+// Starts a transfer whose standard error is a one-page pipe nobody drains (--verbose
+// fills it with a line per client), interrupts it once the run has begun and returns how
+// it ended with everything it wrote.
 ChildOutput CancelledRun(const std::vector<std::string>& args) {
   ChildOutput result;
   int pipeFds[2];
@@ -235,7 +259,7 @@ TEST(Xfert2Resume, AfterACancelTransfersExactlyTheRest) {
   std::string file = GeneratedFile(kClients);
   std::string db = TestTempDir() + "/resume.db";
   std::string firstCsv = TestTempDir() + "/first.csv", restCsv = TestTempDir() + "/rest.csv";
-  ChildOutput first = CancelledRun(Transfer(file, db, {"--report", firstCsv}));
+  ChildOutput first = CancelledRun(Transfer(file, db, {"--report", firstCsv, "--verbose"}));
   ASSERT_EQ(first.status, 130) << first.err.substr(first.err.size() > 2000 ? first.err.size() - 2000 : 0);
   EXPECT_NE(first.err.find("--resume to transfer the rest"), std::string::npos);
   std::vector<std::string> firstRows = Lines(ReadWholeFile(firstCsv));
@@ -298,21 +322,54 @@ TEST(Xfert2Resume, RefusesACopyWhoseLineEndsWouldJoinClients) {
   EXPECT_NE(run.err.find("--again"), std::string::npos) << run.err;
 }
 
-TEST(Xfert2Log, LibraryLogLinesGoToTheLogFile) {
+TEST(Xfert2Log, EachClientsLinesFollowALineNamingIt) {
   std::string log = TestTempDir() + "/lib.log";
-  // An unknown conversion type ends the process inside the library after one log line.
-  std::string file = WriteTempFile("xyz_log.txt", "#{XYZ V2024\nx\n#####\n");
-  ChildOutput run = RunChild(Transfer(file, TestTempDir() + "/log.db", {"--log", log}));
-  EXPECT_EQ(run.status, 1);
+  std::string file = GeneratedFile(40);
+  ChildOutput run = RunChild(Transfer(file, TestTempDir() + "/log.db", {"--log", log, "--report",
+                                                                       TestTempDir() + "/log.csv"}));
+  ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(ReadWholeFile(log), "Unknown conversion type >XYZ V2024<\n");
-  EXPECT_NE(run.err.find("xfert2: the transfer library stopped reading " + file), std::string::npos) << run.err;
+  std::string bytes = ReadWholeFile(log);
+  ASSERT_NE(bytes, "");
+  // Each client line names a client the report has, by position, first line and name.
+  std::map<int, std::pair<std::string, std::string>> report;  // position -> first line, name
+  for (const std::string& row : Lines(ReadWholeFile(TestTempDir() + "/log.csv"))) {
+    std::vector<std::string> cells = Cells(row);
+    if (cells.size() >= 5 && cells[0] != "position") report[std::stoi(cells[0])] = {cells[1], cells[4]};
+  }
+  static const std::regex kClient("xfert2: client (\\d+), line (\\d+), \"([^\"\n]*)\"\n");
+  int named = 0, previous = 0;
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), kClient); it != std::sregex_iterator(); ++it) {
+    int position = std::stoi((*it)[1]);
+    ASSERT_EQ(report.count(position), 1u) << position;
+    EXPECT_EQ((*it)[2], report[position].first) << "client " << position;
+    EXPECT_EQ((*it)[3], report[position].second) << "client " << position;
+    EXPECT_GT(position, previous) << "clients out of order";
+    previous = position;
+    ++named;
+    // A client line is followed by the library's own lines, never by another client line.
+    size_t next = it->position() + it->length();
+    EXPECT_NE(bytes.compare(next, 15, "xfert2: client "), 0) << "client " << position << " logged nothing";
+  }
+  EXPECT_GT(named, 0) << bytes.substr(0, 500);
+
+  // The summary counts the lines by message form and names the file.
+  static const std::regex kForm("\n  ([0-9,]+) \xC3\x97 (ERROR Cf kw 28806 does not belong in group 28806)\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(run.err, m, kForm)) << run.err;
+  std::string count = std::regex_replace(std::string(m[1]), std::regex(","), "");
+  size_t lines = 0;
+  for (size_t at = 0; (at = bytes.find("ERROR Cf kw 28806 does not belong in group 28806", at)) != std::string::npos; ++at)
+    ++lines;
+  EXPECT_EQ(std::stoul(count), lines);
+  EXPECT_NE(run.err.find("xfert2: the library logged "), std::string::npos);
+  EXPECT_NE(run.err.find(" into " + log + ":\n"), std::string::npos) << run.err;
 
   ChildOutput quiet = RunChild(Transfer(SamplePath("sample_tp2.txt"), TestTempDir() + "/quiet.db",
                                         {"--quiet", "--log", log}));
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.out, "");
-  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.err.find("not transferred"), std::string::npos) << quiet.err;
   EXPECT_NE(ReadWholeFile(log), "");
 
   ChildOutput badLog = RunChild(Transfer(SamplePath("sample_tp2.txt"), TestTempDir() + "/badlog.db",
@@ -320,6 +377,38 @@ TEST(Xfert2Log, LibraryLogLinesGoToTheLogFile) {
   EXPECT_EQ(badLog.status, 2);
   EXPECT_NE(badLog.err.find("cannot create the log file " + TestTempDir() + "/no/such/dir/x.log"),
             std::string::npos) << badLog.err;
+  EXPECT_FALSE(std::filesystem::exists(TestTempDir() + "/badlog.db"));
+}
+
+TEST(Xfert2Log, ARefusedRunLeavesTheEarlierLogAndReportAsTheyWere) {
+  std::string db = TestTempDir() + "/keep.db", log = TestTempDir() + "/keep.log";
+  std::string csv = TestTempDir() + "/keep.csv";
+  std::string sample = SamplePath("sample_tp2.txt");
+  ASSERT_EQ(RunChild(Transfer(sample, db, {"--log", log, "--report", csv})).status, 0);
+  std::string logBefore = ReadWholeFile(log), csvBefore = ReadWholeFile(csv);
+  ASSERT_NE(logBefore, "");
+  ChildOutput refused = RunChild(Transfer(sample, db, {"--log", log, "--report", csv}));
+  EXPECT_EQ(refused.status, 2) << refused.err;
+  EXPECT_EQ(ReadWholeFile(log), logBefore);
+  EXPECT_EQ(ReadWholeFile(csv), csvBefore);
+  // Refused for the log file: the report named before it is not emptied either.
+  ChildOutput badLog = RunChild(Transfer(sample, TestTempDir() + "/keep2.db",
+                                         {"--report", csv, "--log", TestTempDir() + "/no/dir/x.log"}));
+  EXPECT_EQ(badLog.status, 2) << badLog.err;
+  EXPECT_EQ(ReadWholeFile(csv), csvBefore);
+
+  // Default log files: a second run of the same second gets a file of its own.
+  std::string dir = TestTempDir() + "/twologs";
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(RunChild(Transfer(sample, dir + "/c.db")).status, 0);
+  ASSERT_EQ(RunChild(Transfer(sample, dir + "/c.db", {"--again"})).status, 0);
+  int logs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().extension() == ".log") {
+      ++logs;
+      EXPECT_NE(ReadWholeFile(entry.path().string()), "") << entry.path();
+    }
+  EXPECT_EQ(logs, 2);
 }
 
 TEST(Xfert2ExitStatus, EachWayARunEndsHasItsStatus) {
@@ -334,14 +423,16 @@ TEST(Xfert2ExitStatus, EachWayARunEndsHasItsStatus) {
   const Case cases[] = {
       {"all handled", Transfer(sample, dir + "/s0.db"), 0, "4 clients read"},
       {"sync full", Transfer(sample, dir + "/s0f.db", {"--sync", "full"}), 0, "4 clients read"},
-      {"fatal in the file", Transfer(WriteTempFile("nohead.txt", "x\n#####\n"), dir + "/s1.db"), 1,
-       "xfert2: the transfer library stopped reading " + dir + "/nohead.txt"},
+      {"no header", Transfer(WriteTempFile("nohead.txt", "x\n#####\n"), dir + "/s1.db"), 1,
+       "xfert2: " + dir + "/nohead.txt has no header line (its first line reads \"x\"), so the "
+       "transfer library would stop before its first client (\"No header at top of input file to "
+       "indicate conversion type\")"},
       {"usage", {kXfert2, "transfer", sample, "--sync", "sometimes"}, 2, "Run with --help"},
       {"no database file", Transfer(sample, ":memory:"), 2, "use --dry-run"},
       {"version", Transfer(WriteTempFile("v2023.txt", "#{TP2 V2023\nx\n#####\n"), dir + "/s4.db"), 4,
        "xfert2: " + dir + "/v2023.txt was made for another version"},
       {"database", Transfer(sample, dir + "/missing/dir/s5.db"), 5,
-       "xfert2: cannot open the client database " + dir + "/missing/dir/s5.db"},
+       "xfert2: cannot use the client database " + dir + "/missing/dir/s5.db"},
       {"not a database", Transfer(sample, WriteTempFile("junk.db", std::string(4096, 'j'))), 5,
        "client database " + dir + "/junk.db: file is not a database"},
   };
@@ -403,7 +494,8 @@ TEST(Xfert2BadFiles, EachEndsWithAMessageAndADefinedStatus) {
   const Case cases[] = {
       {"unreadable extraction file", Transfer(fifo, dir + "/b1.db"), 1,
        "xfert2: cannot read the extraction file " + fifo},
-      {"vanished extraction file", Transfer(dangling, dir + "/b2.db"), 2, dangling},
+      {"vanished extraction file", Transfer(dangling, dir + "/b2.db"), 1,
+       "xfert2: cannot read the extraction file " + dangling},
       {"missing keyword file", Transfer(sample, dir + "/b3.db", {"--keywords", dir + "/none.kw"}), 1,
        "xfert2: cannot read the keyword file " + dir + "/none.kw"},
       {"keyword file cut short", Transfer(sample, dir + "/b4.db", {"--keywords", cutKw}), 1,
@@ -427,7 +519,7 @@ TEST(Xfert2BadFiles, EachEndsWithAMessageAndADefinedStatus) {
   std::string cwd = dir + "/chkpt";
   std::filesystem::create_directories(cwd);
   std::ofstream(cwd + "/CHKPT") << "garbage\n\x01\x02\x03\n77 5 123456789RC0001\n" << std::string(500, '9') << "\n";
-  ChildOutput run = RunChild(Transfer(sample, cwd + "/c.db"), cwd);
+  ChildOutput run = RunChild(Transfer(sample, cwd + "/c.db", {"--log", "-"}), cwd);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Skipped line 1 of CHKPT"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Read 1 account numbers from old check point file"), std::string::npos) << run.out;

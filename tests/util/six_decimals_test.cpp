@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -32,6 +34,21 @@ TEST(SixDecimalsText, WritesAsPercentFDoes) {
       {-HUGE_VAL, "-inf"},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.value), c.text) << c.value;
+}
+
+// Values spread over the whole fast range, with exponents that put the rounding bit in
+// either word of the wide product, against printf itself.
+TEST(SixDecimalsText, AgreesWithPrintfOverTheFastRange) {
+  uint64_t state = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    double unit = static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
+    double value = std::ldexp(unit, static_cast<int>(state % 100) - 60);
+    if (i % 2 != 0) value = -value;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%f", value);
+    ASSERT_EQ(Text(value), expected) << std::hexfloat << value;
+  }
 }
 
 TEST(SixDecimalsText, CutsAtTheBufferSize) {

@@ -5,7 +5,8 @@
 
 namespace xfert2 {
 
-// Installs the SIGINT handler. Interrupted writes and reads are restarted.
+// Installs the handler (SIGINT; a console control handler on Windows). Interrupted
+// writes and reads are restarted.
 void InstallCancelHandler();
 
 // True once an interrupt arrived.

@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "extract/line_source.h"
 #include "extract/loader.h"
 #include "sha256.h"
 
@@ -259,6 +260,28 @@ bool CopyWithoutClients(int in, int out, const std::vector<ClientBlock>& blocks,
     kept = block.end;
   }
   return CopyRange(in, out, kept, SIZE_MAX, &buf);
+}
+
+namespace {
+
+constexpr int kHeaderMax = 256;  // bytes of the header line the loader reads
+
+// The file's bytes as a source for the loader's line reader.
+struct ByteSource {
+  const std::string& bytes;
+  size_t pos = 0;
+  int Get() { return pos < bytes.size() ? static_cast<unsigned char>(bytes[pos++]) : EOF; }
+  int Peek() const { return pos < bytes.size() ? static_cast<unsigned char>(bytes[pos]) : EOF; }
+};
+
+}  // namespace
+
+std::string HeaderLineOf(const std::string& bytes) {
+  ByteSource source{bytes};
+  char line[kHeaderMax + 1];
+  if (ReadLineFrom(source, line, kHeaderMax) == nullptr) return "";
+  line[kHeaderMax] = 0;
+  return line;
 }
 
 std::string WithoutClients(const std::string& bytes, const std::vector<ClientBlock>& blocks,

@@ -43,6 +43,10 @@ bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan);
 bool CopyWithoutClients(int in, int out, const std::vector<ClientBlock>& blocks,
                         const std::set<int>& dropped);
 
+// The header line as the loader reads it (at most its first 256 bytes, byte 26 read as
+// '>'); "" for an empty file.
+std::string HeaderLineOf(const std::string& bytes);
+
 // The file's bytes without the blocks of the given positions: every other byte (the
 // header, marker lines, separators, empty blocks, the other clients) copied as it is.
 std::string WithoutClients(const std::string& bytes, const std::vector<ClientBlock>& blocks,

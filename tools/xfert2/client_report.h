@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "client_notes.h"
+
 namespace xfert2 {
 
 struct ClientRow {
@@ -14,16 +16,24 @@ struct ClientRow {
   bool transferred = false;
   long account = -1;     // its account when transferred, else -1
   std::string name;      // the corporation's name as the file has it (single-byte text)
-  std::string reason;    // why it was not transferred; "" when it was
+  std::string reason;    // why it was not transferred, in UTF-8; "" when it was
   double seconds = 0;    // time the library spent on it
+  NoteCounts notes{};    // the library's review notes of the client, per kind
 };
+
+// A CSV cell: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(const std::string& text);
 
 // The CSV header line, with its line end.
 std::string CsvHeader();
-// One CSV line: position,first_line,transferred(yes/no),account,name,reason,seconds.
-// Texts are quoted when they hold a comma, a quote or a line end; names in UTF-8.
+// One CSV line: position,first_line,transferred(yes/no),account,name,reason,seconds, then
+// the notes per kind: unread,number,cut,date,dropped.
+// Names are decoded from Windows-1252 with control bytes escaped (DisplayText), cells a
+// spreadsheet would take for a formula are made text, and cells holding a comma, a
+// quote or a line end are quoted.
 std::string CsvRow(const ClientRow& row);
-// One JSON object on one line; account is null for a client not transferred.
+// One JSON object on one line, the name as in the CSV form but for the formula mark;
+// account is null for a client not transferred.
 std::string JsonRow(const ClientRow& row);
 
 // The open report files of a run (either may be absent).

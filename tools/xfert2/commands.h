@@ -27,12 +27,14 @@ struct TransferOptions {
   std::string reportCsv;          // --report: one CSV row per client read ("" for none)
   std::string reportJson;         // --report-json: one JSON line per client read
   std::string logPath;            // --log: the library's log lines go here, not to stdout
+  std::string notesPath;          // --notes: one row per review note (JSON Lines for .jsonl)
   bool dryRun = false;            // map everything into an in-memory database
   bool quiet = false;             // only messages about problems
   bool verbose = false;           // one line per client with its first line and reason
   bool syncFull = false;          // --sync full: every client's commit survives power loss
   bool resume = false;            // transfer only the clients not yet handled
   bool again = false;             // transfer every client once more
+  bool skipExisting = false;      // leave out clients whose business number and year are stored
 };
 
 // Runs one transfer into the database and returns its exit status: kExitOk,
@@ -41,7 +43,19 @@ struct TransferOptions {
 // kExitCancelled.
 int RunTransfer(const TransferOptions& options);
 
-// Prints the number of clients the library counts in the file; returns 0.
+struct FieldsOptions {
+  std::string extraction;  // extraction file to read
+  std::string keywords;    // keyword file the mapping runs with
+  bool json = false;       // one JSON array instead of text
+};
+
+// Runs the mapping over every client of the file without writing anything and prints
+// every field number that holds data in some client: in how many, and whether the
+// mapping read it. 0; kExitFile when the file cannot be used, kExitVersionMismatch.
+int RunFields(const FieldsOptions& options);
+
+// Prints the number of clients a transfer of the file reads (the same header check and
+// client blocks); 0, or kExitFailure / kExitVersionMismatch after a message.
 int RunCount(const std::string& extraction);
 
 // Compiles the tab-separated definitions into a keyword file. 0 when written;
@@ -59,6 +73,7 @@ struct DumpOptions {
   long long year = -1;            // only this year; -1 for all
   int record = -1;                // only this record number (0, 22, 23); -1 for all
   bool json = false;              // one JSON array instead of text
+  bool jsonl = false;             // one JSON object per line, streamed, decoded values too
   bool raw = false;               // byte-level tree with offsets instead of the readable form
   bool list = false;              // one line per client instead of the records
   std::string keywords;           // keyword file giving each keyword's group and value types

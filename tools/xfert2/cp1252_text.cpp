@@ -31,6 +31,18 @@ void AppendUtf8(unsigned cp, std::string* out) {
   }
 }
 
+// Appends one byte in display form: escaped when it is a control byte or undefined.
+void AppendShown(unsigned char c, std::string* out) {
+  unsigned cp = Cp1252CodePoint(c);
+  if (c < 0x20 || c == 0x7F || cp == 0) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    *out += hex;
+  } else {
+    AppendUtf8(cp, out);
+  }
+}
+
 }  // namespace
 
 unsigned Cp1252CodePoint(unsigned char byte) {
@@ -49,19 +61,26 @@ std::string Cp1252ToUtf8(const std::string& bytes) {
 std::string QuotedText(const std::string& bytes) {
   std::string out = "\"";
   for (unsigned char c : bytes) {
-    unsigned cp = Cp1252CodePoint(c);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F || cp == 0) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
     } else {
-      AppendUtf8(cp, &out);
+      AppendShown(c, &out);
     }
   }
   return out + "\"";
+}
+
+std::string DisplayText(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char c : bytes) AppendShown(c, &out);
+  return out;
+}
+
+std::string SpreadsheetSafe(const std::string& cell) {
+  if (cell.empty() || std::string("=+-@\t\r").find(cell[0]) == std::string::npos) return cell;
+  return "'" + cell;
 }
 
 size_t Utf8Width(const std::string& utf8) {

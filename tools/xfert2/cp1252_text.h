@@ -18,6 +18,16 @@ std::string Cp1252ToUtf8(const std::string& bytes);
 // preceded by a backslash, control bytes and undefined bytes as \xHH.
 std::string QuotedText(const std::string& bytes);
 
+// The text for a terminal line or a report cell, without quotes: characters in UTF-8,
+// control bytes (C0 and DEL) and undefined bytes as \xHH, so that no byte of a name can
+// move the cursor, ring the bell or start an escape sequence.
+std::string DisplayText(const std::string& bytes);
+
+// A CSV cell that a spreadsheet reads as text: a cell starting with =, +, -, @, a tab or
+// a carriage return would be read as a formula, so it gets a leading apostrophe (the
+// mark spreadsheets themselves use for text). Other cells are returned as they are.
+std::string SpreadsheetSafe(const std::string& cell);
+
 // Characters (code points) of a UTF-8 text, for aligning columns.
 size_t Utf8Width(const std::string& utf8);
 

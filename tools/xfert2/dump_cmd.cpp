@@ -1,6 +1,7 @@
 // xfert2 dump: reads stored records from the member_record table through its own
 // read-only connection and shows each one decoded: readable text (the default), the
-// byte-level tree (--raw) or one JSON array (--json). --list is in dump_list.cpp.
+// byte-level tree (--raw), one JSON array (--json) or one JSON object a line, each
+// written as its record is read (--jsonl). --list is in dump_list.cpp.
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "record_decode.h"
 #include "record_readable.h"
 #include "record_render.h"
+#include "record_values.h"
 
 namespace xfert2 {
 
@@ -37,7 +39,7 @@ StoredRecord ReadRow(sqlite3_stmt* statement) {
 // The definitions for the readable form; without them every keyword shows as undefined.
 KeywordDefs ReadableDefs(const DumpOptions& options) {
   KeywordDefs defs;
-  if (options.raw || options.json) return defs;
+  if (options.raw || options.json) return defs;  // --jsonl reads the value types too
   if (!LoadKeywordDefs(options.keywords, &defs))
     std::fprintf(stderr,
                  "xfert2: %s holds no keyword definitions, so keyword groups and value types are "
@@ -64,7 +66,10 @@ int RunDump(const DumpOptions& options) {
   while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
     StoredRecord stored = ReadRow(statement.get());
     DecodedRecord decoded = DecodeStoredRecord(stored.record, stored.bytes.data(), stored.bytes.size());
-    if (options.json) {
+    if (options.jsonl) {
+      std::string line = RecordJsonLine(stored, decoded, defs).dump() + "\n";
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    } else if (options.json) {
       all.push_back(RecordJson(stored, decoded));
     } else {
       std::string text = options.raw ? RenderRecordText(stored, decoded) : RenderReadableText(stored, decoded, defs);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands.h"
+#include "read_connection.h"
 
 namespace xfert2 {
 
@@ -39,10 +40,11 @@ inline void BindFilter(sqlite3_stmt* statement, int index, bool given, long long
     sqlite3_bind_null(statement, index);
 }
 
-// Opens path read-only (never creating it) and prepares sql; false after the message.
+// Opens path for reading only (never creating it, leaving no journal files) and prepares
+// sql; false after the message.
 inline bool OpenAndPrepare(const std::string& path, const char* sql, DbHandle* db, StatementHandle* statement) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int rc = OpenForReading(path, &raw);
   db->reset(raw);
   if (rc != SQLITE_OK) return ReportDumpError(path, db->get()), false;
   sqlite3_stmt* rawStatement = nullptr;

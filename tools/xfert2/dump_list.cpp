@@ -62,17 +62,20 @@ void PrintText(const std::vector<ClientLine>& lines) {
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
+nlohmann::ordered_json LineJson(const ClientLine& line) {
+  nlohmann::ordered_json j;
+  j["account"] = line.account;
+  j["name"] = line.hasRecord ? nlohmann::ordered_json(Latin1ToUtf8(line.name)) : nullptr;
+  j["name_value"] = line.hasRecord ? nlohmann::ordered_json(Cp1252ToUtf8(line.name)) : nullptr;
+  j["year"] = line.year;
+  j["business_number"] =
+      line.businessNumber.empty() ? nullptr : nlohmann::ordered_json(Latin1ToUtf8(line.businessNumber));
+  return j;
+}
+
 void PrintJson(const std::vector<ClientLine>& lines) {
   nlohmann::ordered_json all = nlohmann::ordered_json::array();
-  for (const ClientLine& line : lines) {
-    nlohmann::ordered_json j;
-    j["account"] = line.account;
-    j["name"] = line.hasRecord ? nlohmann::ordered_json(Latin1ToUtf8(line.name)) : nullptr;
-    j["year"] = line.year;
-    j["business_number"] =
-        line.businessNumber.empty() ? nullptr : nlohmann::ordered_json(Latin1ToUtf8(line.businessNumber));
-    all.push_back(j);
-  }
+  for (const ClientLine& line : lines) all.push_back(LineJson(line));
   std::printf("%s\n", all.dump(2).c_str());
 }
 
@@ -106,6 +109,7 @@ int RunDumpList(const DumpOptions& options) {
   BindFilter(statement.get(), 2, options.year >= 0, options.year);
 
   std::vector<ClientLine> lines;
+  long streamed = 0;
   int rc;
   while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
     ClientLine line{sqlite3_column_int64(statement.get(), 0), sqlite3_column_int64(statement.get(), 1),
@@ -117,9 +121,20 @@ int RunDumpList(const DumpOptions& options) {
       line.name = NameOf(decoded);
       line.businessNumber = BusinessNumberOf(decoded);
     }
+    if (options.jsonl) {
+      // Streamed: a line a client as it is read.
+      std::string text = LineJson(line).dump() + "\n";
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      ++streamed;
+      continue;
+    }
     lines.push_back(std::move(line));
   }
   if (rc != SQLITE_DONE) return ReportDumpError(options.db, db.get());
+  if (options.jsonl) {
+    if (streamed == 0) std::fprintf(stderr, "xfert2: no client matches in %s\n", options.db.c_str());
+    return 0;
+  }
   if (options.json)
     PrintJson(lines);
   else

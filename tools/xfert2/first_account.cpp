@@ -1,6 +1,7 @@
 // Reads the highest account number straight from the client table, through its own
 // read-only connection, so the host library's connection is left alone.
 #include "first_account.h"
+#include "read_connection.h"
 
 #include <sqlite3.h>
 
@@ -31,16 +32,27 @@ bool ReportError(const std::string& dbPath, sqlite3* db) {
 
 bool ReadHighestAccount(const std::string& dbPath, int64_t* highest) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int rc = OpenForReading(dbPath, &raw);
   std::unique_ptr<sqlite3, DbCloser> db(raw);
   if (rc != SQLITE_OK) return ReportError(dbPath, db.get());
 
+  // A database without the client table yet (made by another program, or empty) holds
+  // no accounts; the host library makes the table when the run opens it.
+  // The table is looked for first: a statement naming a missing table cannot even be
+  // prepared.
   sqlite3_stmt* rawStatement = nullptr;
+  rc = sqlite3_prepare_v2(db.get(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'client'",
+                          -1, &rawStatement, nullptr);
+  std::unique_ptr<sqlite3_stmt, StatementFinalizer> table(rawStatement);
+  if (rc != SQLITE_OK) return ReportError(dbPath, db.get());
+  rc = sqlite3_step(table.get());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return ReportError(dbPath, db.get());
+  *highest = 0;
+  if (rc == SQLITE_DONE) return true;
   rc = sqlite3_prepare_v2(db.get(), "SELECT MAX(account) FROM client", -1, &rawStatement, nullptr);
   std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement(rawStatement);
   if (rc != SQLITE_OK) return ReportError(dbPath, db.get());
   if (sqlite3_step(statement.get()) != SQLITE_ROW) return ReportError(dbPath, db.get());
-
   // MAX over an empty table is NULL, which reads as 0.
   *highest = sqlite3_column_int64(statement.get(), 0);
   return true;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "process_setup.h"
+
 namespace xfert2 {
 
 std::string DefaultKeywordPath() {
@@ -12,8 +14,8 @@ std::string DefaultKeywordPath() {
   return QV_DEFAULT_KWFILE;
 #else
   std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || exe.empty()) return "t2.kw";
+  std::filesystem::path exe = ExecutablePath();
+  if (exe.empty()) return "t2.kw";
   std::filesystem::path beside = exe.parent_path() / "t2.kw";
 #ifdef QV_INSTALLED_KWFILE
   std::filesystem::path installed = exe.parent_path() / QV_INSTALLED_KWFILE;

@@ -2,6 +2,7 @@
 // transaction; reads use a separate read-only connection, which WAL mode allows beside
 // the host library's open one.
 #include "ledger.h"
+#include "read_connection.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -74,7 +75,7 @@ bool ReadLedger(const std::string& dbPath, const std::string& fileSha256,
   struct stat info;
   if (stat(dbPath.c_str(), &info) != 0) return true;  // a new database: nothing handled yet
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int rc = OpenForReading(dbPath, &raw);
   std::unique_ptr<sqlite3, DbCloser> db(raw);
   if (rc != SQLITE_OK) {
     *error = db ? sqlite3_errmsg(db.get()) : "out of memory";

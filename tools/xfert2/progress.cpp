@@ -1,63 +1,94 @@
-// Draws a transfer's progress. The library's log goes to standard output, so standard
-// output is flushed before every progress write to keep the two in order when both
-// reach the same file or terminal.
+// Draws a transfer's progress. The library's log is caught apart from standard error, so
+// the line on the screen is never broken by it.
 #include "progress.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "process_io.h"
 
 namespace xfert2 {
 
 namespace {
 
 constexpr int kBarWidth = 30;
-constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);  // ten frames a second
+constexpr auto kLineInterval = std::chrono::seconds(5);           // a plain line
 
-void DrawBar(ProgressView* view) {
+void Draw(ProgressView* view) {
   view->lastDraw = std::chrono::steady_clock::now();
-  std::string bar = FormatBar(view->done, view->total, ProgressSeconds(view), kBarWidth);
-  std::fflush(stdout);
-  // "\033[K" clears what a longer earlier line left to the right.
-  std::fprintf(stderr, "\r%s\033[K", bar.c_str());
+  ++view->frames;
+  double seconds = ProgressSeconds(view);
+  int now = view->done - view->startDone;
+  if (view->mode == ProgressMode::kLines) {
+    std::fprintf(stderr, "xfert2: %s\n", FormatProgress(view->done, view->total, now, seconds, 0).c_str());
+    return;
+  }
+  // The line must fit the terminal, or every redraw would start a new screen line: the
+  // bar gives way first.
+  int columns = TerminalColumns();
+  std::string text = FormatProgress(view->done, view->total, now, seconds, 0);
+  int room = columns > 0 ? columns - 1 - static_cast<int>(text.size()) - 3 : kBarWidth;
+  int width = room < kBarWidth ? (room < 5 ? 0 : room) : kBarWidth;
+  std::string line = width > 0 ? FormatProgress(view->done, view->total, now, seconds, width) : text;
+  if (columns > 0 && static_cast<int>(line.size()) >= columns) line.resize(columns > 1 ? columns - 1 : 0);
+  // Blanks, not an erase sequence, cover what a longer earlier line left to the right.
+  size_t shown = line.size();
+  if (shown < view->width) line.append(view->width - shown, ' ');
+  view->width = shown;
+  std::fprintf(stderr, "\r%s", line.c_str());
   std::fflush(stderr);
   view->drawn = true;
 }
 
-}  // namespace
-
-void ProgressBegin(ProgressView* view, int total, bool bar) {
-  view->total = total;
-  view->done = 0;
-  view->bar = bar;
-  view->drawn = false;
-  view->start = std::chrono::steady_clock::now();
-  view->lastDraw = view->start;
-  if (bar) DrawBar(view);
+bool Due(const ProgressView* view) {
+  auto interval = view->mode == ProgressMode::kBar ? std::chrono::duration_cast<std::chrono::milliseconds>(kRedrawInterval)
+                                                   : std::chrono::duration_cast<std::chrono::milliseconds>(kLineInterval);
+  return view->mode != ProgressMode::kNone && std::chrono::steady_clock::now() - view->lastDraw >= interval;
 }
 
-void ProgressClient(ProgressView* view, bool transferred, const char* text) {
+std::string Rate(double perSecond) {
+  char text[32];
+  std::snprintf(text, sizeof text, perSecond >= 100 ? "%.0f/s" : "%.1f/s", perSecond);
+  return text;
+}
+
+}  // namespace
+
+ProgressMode ChooseProgressMode(bool quiet, bool verbose, bool stderrIsTerminal, const char* term) {
+  if (quiet || verbose) return ProgressMode::kNone;
+  bool dumb = term == nullptr || *term == 0 || std::strcmp(term, "dumb") == 0;
+  return stderrIsTerminal && !dumb ? ProgressMode::kBar : ProgressMode::kLines;
+}
+
+void ProgressBegin(ProgressView* view, int total, int done, ProgressMode mode) {
+  *view = ProgressView{};
+  view->mode = mode;
+  view->total = total;
+  view->done = done;
+  view->startDone = done;
+  view->start = std::chrono::steady_clock::now();
+  view->lastDraw = view->start;
+  if (mode == ProgressMode::kBar) Draw(view);
+}
+
+void ProgressClient(ProgressView* view) {
   ++view->done;
-  if (view->bar) {
-    DrawBar(view);
-    return;
-  }
-  int total = view->done > view->total ? view->done : view->total;
-  std::fflush(stdout);
-  if (transferred)
-    std::fprintf(stderr, "client %d/%d transferred: %s\n", view->done, total, text ? text : "");
-  else
-    std::fprintf(stderr, "client %d/%d not transferred\n", view->done, total);
+  if (Due(view)) Draw(view);
 }
 
 void ProgressTick(ProgressView* view) {
-  if (view->bar && std::chrono::steady_clock::now() - view->lastDraw >= kRedrawInterval)
-    DrawBar(view);
+  if (Due(view)) Draw(view);
 }
 
 void ProgressEnd(ProgressView* view) {
-  if (!view->drawn) return;
-  std::fflush(stdout);
-  std::fputc('\n', stderr);
+  if (view->mode != ProgressMode::kBar) return;
+  if (view->drawn) {
+    Draw(view);
+    std::fputc('\n', stderr);
+  }
   view->drawn = false;
+  view->mode = ProgressMode::kNone;
 }
 
 double ProgressSeconds(const ProgressView* view) {
@@ -65,12 +96,21 @@ double ProgressSeconds(const ProgressView* view) {
   return elapsed.count();
 }
 
-std::string FormatBar(int done, int total, double seconds, int width) {
+std::string FormatProgress(int done, int total, int doneNow, double seconds, int width) {
   if (done > total) total = done;
-  int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * width / total) : 0;
-  std::string bar = "[" + std::string(filled, '#') + std::string(width - filled, '-') + "] ";
-  bar += std::to_string(done) + "/" + std::to_string(total) + " clients " + FormatElapsed(seconds);
-  return bar;
+  std::string line;
+  if (width > 0) {
+    int filled = total > 0 ? static_cast<int>(static_cast<long long>(done) * width / total) : 0;
+    line = "[" + std::string(filled, '#') + std::string(width - filled, '-') + "] ";
+  }
+  line += std::to_string(done) + "/" + std::to_string(total) + " clients";
+  // A rate from less than a tenth of a second or no client is noise.
+  bool rated = doneNow > 0 && seconds >= 0.1;
+  double rate = rated ? doneNow / seconds : 0;
+  if (rated) line += ", " + Rate(rate);
+  line += ", " + FormatElapsed(seconds);
+  if (rated && done < total) line += ", " + FormatElapsed((total - done) / rate) + " left";
+  return line;
 }
 
 std::string FormatElapsed(double seconds) {

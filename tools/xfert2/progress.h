@@ -1,5 +1,7 @@
-// Progress of a transfer on standard error: on a terminal one bar redrawn in place
-// (clients done / total and elapsed time), otherwise one line per client.
+// Progress of a transfer on standard error: on a terminal one line redrawn in place at
+// most ten times a second (clients done of all, the rate, the time so far and the time
+// left); where standard error is a file, a pipe or a dumb terminal, a plain line every
+// few seconds instead.
 #ifndef XFERT2_PROGRESS_H
 #define XFERT2_PROGRESS_H
 
@@ -8,35 +10,47 @@
 
 namespace xfert2 {
 
-struct ProgressView {
-  int total = 0;       // clients the file announces (XferT2_GetClientCount)
-  int done = 0;        // clients reported so far
-  bool bar = false;    // redraw a bar instead of writing lines
-  bool drawn = false;  // a bar is on the screen and its line not yet ended
-  std::chrono::steady_clock::time_point start;     // when the run began
-  std::chrono::steady_clock::time_point lastDraw;  // when the bar was last drawn
+enum class ProgressMode {
+  kNone,   // --quiet and --verbose (which shows a line per client instead)
+  kBar,    // a terminal that can return to the start of the line
+  kLines,  // anything else: no carriage returns, no escape sequences
 };
 
-// Starts the clock; bar selects the terminal form.
-void ProgressBegin(ProgressView* view, int total, bool bar);
+// The form for a run: quiet and verbose show none; a terminal whose TERM is set and not
+// "dumb" gets the redrawn line.
+ProgressMode ChooseProgressMode(bool quiet, bool verbose, bool stderrIsTerminal, const char* term);
 
-// One more client is done; text is the library's "%d %s" (account and name) for a
-// transferred client.
-void ProgressClient(ProgressView* view, bool transferred, const char* text);
+struct ProgressView {
+  ProgressMode mode = ProgressMode::kNone;
+  int total = 0;        // clients of the file
+  int done = 0;         // clients handled, earlier runs' included
+  int startDone = 0;    // clients handled by earlier runs (--resume), not in the rate
+  long frames = 0;      // lines drawn or written
+  size_t width = 0;     // characters of the line on the screen (kBar)
+  bool drawn = false;   // a bar is on the screen and its line not yet ended
+  std::chrono::steady_clock::time_point start;     // when the run began
+  std::chrono::steady_clock::time_point lastDraw;  // when the line was last drawn or written
+};
 
-// A record-writing step inside a client: refreshes the bar's clock, at most ten times
-// a second.
+// Starts the clock with `done` clients already handled and draws the first frame.
+void ProgressBegin(ProgressView* view, int total, int done, ProgressMode mode);
+
+// One more client is done.
+void ProgressClient(ProgressView* view);
+
+// Time passes inside a client: redraws when a frame is due.
 void ProgressTick(ProgressView* view);
 
-// Ends the bar's line, so what follows starts on a line of its own.
+// Draws the last frame and ends its line, so what follows starts on a line of its own.
 void ProgressEnd(ProgressView* view);
 
 // Seconds since ProgressBegin.
 double ProgressSeconds(const ProgressView* view);
 
-// "[#####-----] 12/40 clients 00:03" for a bar `width` marks wide; a done count above
-// the total fills the bar and counts as the total.
-std::string FormatBar(int done, int total, double seconds, int width);
+// "[#####-----] 12/40 clients, 4.0/s, 00:03, 00:07 left" for a bar `width` marks wide
+// (width 0: no bar); doneNow of the done clients were handled in these seconds, which
+// give the rate and the time left. A done count above the total counts as the total.
+std::string FormatProgress(int done, int total, int doneNow, double seconds, int width);
 
 // Elapsed time as mm:ss, or h:mm:ss from one hour on.
 std::string FormatElapsed(double seconds);

@@ -5,18 +5,11 @@
 #include <ctime>
 
 #include "cp1252_text.h"
+#include "record_values.h"
 
 namespace xfert2 {
 
 namespace {
-
-// Value-1 types of the keyword definitions, as the serializer writes them.
-constexpr int kTypeCode = 2;
-constexpr int kTypeAmount = 4;    // "N^": a whole amount
-constexpr int kTypeFloat = 5;     // decimals computed from the magnitude
-constexpr int kTypeFloatToo = 6;
-constexpr int kTypeNumbers = 7;   // two decimal numbers
-constexpr int kTypeNumbersToo = 14;
 
 constexpr size_t kHeaderNameWidth = 15;
 
@@ -26,32 +19,11 @@ struct LanguageName {
 };
 const LanguageName kLanguages[] = {{"1", "English"}, {"2", "French"}};
 
-bool IsNumber(const std::string& s) {
-  size_t i = s.size() > 1 && s[0] == '-' ? 1 : 0;
-  bool digits = false, point = false;
-  for (; i < s.size(); ++i) {
-    if (s[i] >= '0' && s[i] <= '9')
-      digits = true;
-    else if (s[i] == '.' && !point)
-      point = true;
-    else
-      return false;
-  }
-  return digits;
-}
-
 // A number as it is, anything else quoted.
 std::string Bare(const std::string& part) { return IsNumber(part) ? part : QuotedText(part); }
 
 std::string RightAligned(const std::string& s) {
   return s.size() >= kReadableAmountWidth ? s : std::string(kReadableAmountWidth - s.size(), ' ') + s;
-}
-
-// The text up to the first blank, and the rest after it ("" without a blank).
-void SplitFirst(const std::string& text, std::string* first, std::string* rest) {
-  size_t blank = text.find(' ');
-  *first = text.substr(0, blank);
-  *rest = blank == std::string::npos ? "" : text.substr(blank + 1);
 }
 
 // An amount-like first part right-aligned, the rest after two blanks.

@@ -61,14 +61,17 @@ void RenderItem(const KwItem& item, int depth, std::string* out) {
   for (const KwItem& inner : item.items) RenderItem(inner, depth + 1, out);
 }
 
-nlohmann::ordered_json ItemJson(const KwItem& item) {
+}  // namespace
+
+nlohmann::ordered_json RecordItemJson(const KwItem& item, bool withItems) {
   nlohmann::ordered_json j;
   j["kind"] = KindName(item.kind);
   j["offset"] = item.offset;
   if (item.kind == KwItemKind::kGroup || item.kind == KwItemKind::kNested) {
     j["group"] = item.keyword;
     j["items"] = nlohmann::ordered_json::array();
-    for (const KwItem& inner : item.items) j["items"].push_back(ItemJson(inner));
+    if (withItems)
+      for (const KwItem& inner : item.items) j["items"].push_back(RecordItemJson(inner));
     return j;
   }
   j["keyword"] = item.keyword;
@@ -82,8 +85,6 @@ nlohmann::ordered_json ItemJson(const KwItem& item) {
   }
   return j;
 }
-
-}  // namespace
 
 std::string RecordTitleText(const StoredRecord& stored) {
   const RecordLayout& layout = LayoutOfRecord(stored.record);
@@ -114,7 +115,8 @@ std::string RenderRecordText(const StoredRecord& stored, const DecodedRecord& de
   return out;
 }
 
-nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecord& decoded) {
+nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecord& decoded,
+                                  bool withItems) {
   nlohmann::ordered_json j;
   j["account"] = stored.account;
   j["year"] = stored.year;
@@ -130,7 +132,8 @@ nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecor
       j["header"][value.field->name] = value.number;
   }
   j["keywords"] = nlohmann::ordered_json::array();
-  for (const KwItem& item : decoded.items) j["keywords"].push_back(ItemJson(item));
+  if (withItems)
+    for (const KwItem& item : decoded.items) j["keywords"].push_back(RecordItemJson(item));
   if (decoded.complete)
     j["error"] = nullptr;
   else

@@ -38,7 +38,13 @@ std::string RenderRecordText(const StoredRecord& stored, const DecodedRecord& de
 // {"kind": "entry"|"variant"|"header"|"group"|"nested", "offset", then "keyword" and
 //  "text" (variants also "jurisdiction"; a code text with a name also "code" and
 //  "name"), or "group" and "items"}.
-nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecord& decoded);
+// Without withItems, "keywords" (and nothing else) is left an empty array.
+nlohmann::ordered_json RecordJson(const StoredRecord& stored, const DecodedRecord& decoded,
+                                  bool withItems = true);
+
+// One keyword item as RecordJson has it (a group or nested table with its items, or
+// without withItems with an empty "items").
+nlohmann::ordered_json RecordItemJson(const KwItem& item, bool withItems = true);
 
 // " (YYYY-MM-DD HH:MM:SS UTC)" for a time in seconds, or "" when it cannot be shown.
 std::string UtcTimeText(long long seconds);

@@ -1,7 +1,9 @@
-// xfert2 transfer: checks the input files, decides from the ledger which clients are
-// left to transfer, opens the client database (or an in-memory one for --dry-run),
-// runs the library and sums the run up with an exit status that says how it ended.
+// xfert2 transfer: makes every check of the run (the same for --dry-run), decides from
+// the ledger which clients are left to transfer, opens the client database (or an
+// in-memory one for --dry-run), runs the library with its log caught, and sums the run
+// up with an exit status that says how it ended.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -16,35 +19,29 @@
 
 #include "cancel.h"
 #include "client_blocks.h"
+#include "client_identity.h"
 #include "commands.h"
+#include "database_lock.h"
+#include "db_files.h"
 #include "first_account.h"
+#include "header_check.h"
+#include "io_checks.h"
 #include "ledger.h"
+#include "library_log.h"
+#include "output_files.h"
 #include "qvrflat/qvrflat.h"
+#include "run_summary.h"
+#include "transfer_accounts.h"
 #include "transfer_inputs.h"
 #include "transfer_run.h"
-#include "transferred_list.h"
+#include "work_dir.h"
 
 namespace xfert2 {
 
 namespace {
 
 constexpr char kMemoryDatabase[] = ":memory:";
-
-// Sends the library's log (standard output) into the --log file.
-bool RedirectLog(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    std::fprintf(stderr,
-                 "xfert2: cannot create the log file %s: %s; name a file in a directory you "
-                 "can write to. Nothing was transferred.\n",
-                 path.c_str(), std::strerror(errno));
-    return false;
-  }
-  std::fflush(stdout);
-  bool ok = dup2(fd, STDOUT_FILENO) >= 0;
-  close(fd);
-  return ok;
-}
+constexpr size_t kNotTransferredShown = 50;  // clients listed by the summary
 
 bool FileExists(const std::string& path) {
   struct stat info;
@@ -54,10 +51,9 @@ bool FileExists(const std::string& path) {
 // The first account number to hand out to `clients` new clients, or -1 after a message.
 long FirstNewAccount(const TransferOptions& options, int clients) {
   int64_t highest = 0;
-  // A dry run reads the real database when there is one, so it hands out the numbers
-  // the real run would; it never creates it.
-  bool readDb = !options.dryRun || FileExists(options.db);
-  if (readDb && !ReadHighestAccount(options.db, &highest)) return -1;
+  // Read before the database is opened, so a run refused here makes no file; a dry run
+  // reads the real database, so it hands out the numbers the real run would.
+  if (FileExists(options.db) && !ReadHighestAccount(options.db, &highest)) return -1;
   int64_t first = LowestNewAccount(options.firstAccount, highest);
   if (AccountsFit(first, clients)) return static_cast<long>(first);
   // Numbers past the 32-bit range would wrap onto other clients' accounts.
@@ -68,8 +64,10 @@ long FirstNewAccount(const TransferOptions& options, int clients) {
   return -1;
 }
 
-// Bytes a read of the extraction file takes.
+// Bytes a read of the extraction file takes, and the bytes of its start the header
+// check reads (the header line the loader reads is at most 256).
 constexpr size_t kReadChunk = 1 << 16;
+constexpr size_t kHeaderBytes = 4096;
 
 // True when the library will read the copy's clients as the same blocks: joining two
 // kept ranges could pair a lone CR with a following LF (or the reverse) into one line
@@ -87,8 +85,8 @@ bool CopyKeepsClients(const std::vector<ClientBlock>& seen, const std::vector<Cl
 int PlanClients(const TransferOptions& options, TransferRun* run) {
   std::map<int, bool> handled;
   std::string error;
-  bool useLedger = !options.again && (!options.dryRun || options.resume);
-  if (useLedger && !ReadLedger(options.db, run->fileSha256, &handled, &error)) {
+  // A dry run reads the ledger too, so it is refused exactly where the real run is.
+  if (!options.again && !ReadLedger(options.db, run->fileSha256, &handled, &error)) {
     std::fprintf(stderr,
                  "xfert2: cannot read which clients of %s are already in the client database "
                  "%s: %s. Check that it is a client database and that no other program holds "
@@ -128,15 +126,30 @@ int PlanClients(const TransferOptions& options, TransferRun* run) {
   return -1;
 }
 
-// Ends the run with the list, the summary and the exit status of how it went.
+// Ends the run with the summary and the exit status of how it went: the counts, the
+// clients not transferred, the library's log, and the hints to act on last.
 int Conclude(const TransferOptions& options, TransferRun* run, int total) {
-  if (!options.quiet) std::fputs(FormatTransferredList(run->transferredTexts).c_str(), stderr);
+  if (!options.quiet) {
+    std::fprintf(stderr, "xfert2: %d clients read, %d transferred, %d not transferred, %.2f seconds\n",
+                 run->read, run->transferred, run->notTransferred, ProgressSeconds(&run->view));
+    std::fputs(FormatNotTransferred(run->notStored, kNotTransferredShown, options.reportCsv).c_str(),
+               stderr);
+  }
+  // A dry run listed the stored clients before it ran; its in-memory accounts say nothing
+  // of the ones a real run gives them.
+  if (options.dryRun) run->identity.stored.clear();
+  std::fputs(FormatIdentityNotes(run->identity, options.extraction, options.db).c_str(), stderr);
+  std::fputs(LogSummary(*run).c_str(), stderr);
+  if (options.dryRun && !options.quiet)
+    std::fprintf(stderr, "xfert2: dry run: nothing was written to %s\n", options.db.c_str());
+  if (!options.quiet) std::fputs(FormatNotesSummary(run->notesSummary).c_str(), stderr);
   if (run->dbFailed) {
     std::fprintf(stderr,
                  "xfert2: the client database %s could not store client %d of %s (see the "
                  "qvrflat message above); every client reported before it is stored whole and "
-                 "nothing of client %d is kept. Free disk space or close the program holding "
-                 "the database, then run the transfer again with --resume.\n",
+                 "nothing of client %d is kept. Free disk space (or raise the file-size limit, "
+                 "ulimit -f) or close the program holding the database, then run the transfer "
+                 "again with --resume.\n",
                  options.db.c_str(), run->failedPosition, options.extraction.c_str(),
                  run->failedPosition);
     return kExitDatabase;
@@ -145,18 +158,14 @@ int Conclude(const TransferOptions& options, TransferRun* run, int total) {
     std::fprintf(stderr,
                  "xfert2: cancelled after %d of %d clients of %s; run the transfer again with "
                  "--resume to transfer the rest\n",
-                 run->read, total, options.extraction.c_str());
-  if (!options.quiet)
-    std::fprintf(stderr, "xfert2: %d clients read, %d transferred, %d not transferred, %.2f seconds\n",
-                 run->read, run->transferred, run->notTransferred, ProgressSeconds(&run->view));
-  if (options.dryRun && !options.quiet)
-    std::fprintf(stderr, "xfert2: dry run: nothing was written to %s\n", options.db.c_str());
+                 run->alreadyDone + run->read, total, options.extraction.c_str());
   return run->cancelled ? kExitCancelled : kExitOk;
 }
 
 int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
   int total = static_cast<int>(run->blocks.size());
-  if (!options.dryRun && !PrepareLedger(run->fileSha256, options.again)) {
+  if (!PrepareLedger(run->fileSha256, options.again && !options.dryRun)) {
+    if (!options.dryRun && ReportLockedByAnother(options.db)) return kExitDatabase;
     std::fprintf(stderr,
                  "xfert2: cannot record the transfer in the client database %s (see the qvrflat "
                  "message above). Free disk space or close the program holding it, then run "
@@ -164,9 +173,6 @@ int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
                  options.db.c_str());
     return kExitDatabase;
   }
-  if (options.dryRun) PrepareLedger(run->fileSha256, false);
-  run->firstAccount = FirstNewAccount(options, total);
-  if (run->firstAccount < 0) return kExitDatabase;
   if (!options.quiet)
     std::fprintf(stderr, "xfert2: %d clients in %s, database %s%s, first new account %ld\n", total,
                  options.extraction.c_str(), options.db.c_str(),
@@ -176,35 +182,92 @@ int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
                  run->fileSha256.c_str(), options.keywords.c_str());
 
   int result = RunLibrary(run);
-  if (result == kExitVersionMismatch) {
+  if (result == kWorkDirFailed) return kExitFile;
+  if (!CloseLibraryLog(&run->log))
     std::fprintf(stderr,
-                 "xfert2: %s was made for another version of the transfer (its header reads "
-                 "\"%s\"); make the extraction again with the extraction utility of this "
-                 "version. Nothing was transferred.\n",
-                 options.extraction.c_str(), run->headerLine.c_str());
-    return kExitVersionMismatch;
-  }
+                 "xfert2: the log file %s could not be written completely; check the free space "
+                 "of its disk\n",
+                 run->log.path.c_str());
   if (result != 0) {
-    std::fprintf(stderr, "xfert2: the transfer of %s ended with result %d; see the log above\n",
+    // The header was checked before the run, so this is a file changed under it.
+    std::fprintf(stderr, "xfert2: the transfer of %s ended with result %d; see the library's log\n",
                  options.extraction.c_str(), result);
-    return kExitFile;
+    return result == kExitVersionMismatch ? kExitVersionMismatch : kExitFile;
   }
   return Conclude(options, run, total);
+}
+
+// Every check the run makes before it writes anything, in the order it makes them; a
+// dry run makes the same ones and so ends with the status the real run would. Returns
+// -1 to go on, or the exit status to end with (after a message).
+int CheckRun(const TransferOptions& options, TransferRun* run, int* fileFd) {
+  if (options.db == kMemoryDatabase) {
+    // SQLite would take it for a private in-memory database: a run that stores nothing.
+    std::fprintf(stderr,
+                 "xfert2: --db %s names no database file; use --dry-run to run without storing "
+                 "anything, or name a database file. Nothing was transferred.\n",
+                 kMemoryDatabase);
+    return kExitUsage;
+  }
+  std::string clash;
+  if (OutputsClash(options, &clash)) {
+    std::fprintf(stderr, "xfert2: %s. Nothing was transferred.\n", clash.c_str());
+    return kExitUsage;
+  }
+  // One pass over the file gives its digest and its blocks; the library then reads the
+  // same open file, or a copy of it made from the same open file.
+  *fileFd = OpenExtractionFile(options.extraction);
+  if (*fileFd < 0) return kExitFile;
+  ExtractionScan scan;
+  if (!ScanExtraction(*fileFd, kReadChunk, &scan)) {
+    ExtractionReadFailed(options.extraction);
+    return kExitFile;
+  }
+  std::string head;  // the bytes the header check reads: a header line and more
+  if (!ReadFileStart(*fileFd, kHeaderBytes, &head)) {
+    ExtractionReadFailed(options.extraction);
+    return kExitFile;
+  }
+  if (int status = CheckExtractionHeader(options.extraction, head, "Nothing was transferred."); status != 0) return status;
+  if (!CheckKeywordFile(options.keywords)) return kExitFile;
+  if (CheckDatabasePlace(options.db) != 0) return kExitDatabase;
+  run->dbIsNew = !options.dryRun && NoDatabaseFiles(options.db);
+  // From the check for an earlier run of the file to the last commit, the database has
+  // one writer; a dry run writes nothing and takes no hold.
+  if (!options.dryRun)
+    if (int locked = LockDatabase(options.db, &run->lock); locked >= 0) return locked;
+  run->fileSha256 = std::move(scan.sha256);
+  run->blocks = std::move(scan.blocks);
+  if (int planned = PlanClients(options, run); planned >= 0) return planned;
+  TransferOptions raised = options;
+  if (int checked = PrepareAccounts(options, &run->known, run, &raised.firstAccount); checked >= 0) return checked;
+  run->firstAccount = FirstNewAccount(raised, static_cast<int>(run->blocks.size()));
+  if (run->firstAccount < 0) return kExitDatabase;
+  if (!CanWriteOutput(options.reportCsv, "report") || !CanWriteOutput(options.reportJson, "report") ||
+      !CanWriteOutput(options.notesPath, "notes file") ||
+      !CanWriteOutput(options.logPath == "-" ? "" : options.logPath, "log file"))
+    return kExitUsage;
+  return -1;
 }
 
 // The file the library reads: the extraction file itself when every client is left to
 // transfer, otherwise a copy beside the database without the clients already handled.
 // Takes fileFd; returns the descriptor to close after the run (run->libraryPath names
 // it), or -1 after a message.
-int HandedFile(const TransferOptions& options, TransferRun* run, int fileFd) {
+int HandOver(const TransferOptions& options, TransferRun* run, int fileFd) {
   std::set<int> dropped;
   for (const ClientBlock& block : run->blocks) dropped.insert(block.position);
   for (int position : run->positions) dropped.erase(position);
+  if ((options.skipExisting || options.dryRun) && !run->known.clients.empty() &&
+      ListStoredClients(options, OpenFilePath(fileFd), run->known, run, &dropped) >= 0) {
+    close(fileFd);
+    return -1;
+  }
   if (dropped.empty()) {
     run->libraryPath = OpenFilePath(fileFd);
     return fileFd;
   }
-  int copyFd = TemporaryCopyFile(options.db, options.extraction);
+  int copyFd = TemporaryCopyFile(run->dbPath, options.extraction);
   bool copied = copyFd >= 0 && CopyWithoutClients(fileFd, copyFd, run->blocks, dropped);
   if (copyFd >= 0 && !copied)
     std::fprintf(stderr,
@@ -230,6 +293,7 @@ int HandedFile(const TransferOptions& options, TransferRun* run, int fileFd) {
     if (copyFd >= 0) close(copyFd);
     return -1;
   }
+  run->libraryBlocks = std::move(seen.blocks);
   run->libraryPath = OpenFilePath(copyFd);
   return copyFd;
 }
@@ -239,65 +303,62 @@ int HandedFile(const TransferOptions& options, TransferRun* run, int fileFd) {
 int RunTransfer(const TransferOptions& options) {
   // Before any output, so an interrupt is never lost between the first line and the run.
   InstallCancelHandler();
-  if (options.db == kMemoryDatabase) {
-    // SQLite would take it for a private in-memory database: a run that stores nothing.
-    std::fprintf(stderr,
-                 "xfert2: --db %s names no database file; use --dry-run to run without storing "
-                 "anything, or name a database file. Nothing was transferred.\n",
-                 kMemoryDatabase);
-    return kExitUsage;
-  }
-  if (!options.logPath.empty() && !RedirectLog(options.logPath)) return kExitUsage;
-
+  // Past a file-size limit a write then fails with EFBIG, which is handled as a full disk
+  // is, instead of the signal ending the process between two clients' writes.
+#ifdef SIGXFSZ
+  signal(SIGXFSZ, SIG_IGN);
+#endif
+  std::time_t start = std::time(nullptr);
   TransferRun run;
   run.extraction = options.extraction;
-  run.keywords = options.keywords;
-  run.quiet = options.quiet;
-  run.verbose = options.verbose;
-  run.bar = !options.verbose && isatty(STDERR_FILENO) == 1;
-  // One pass over the file gives its digest and its blocks; the library then reads the
-  // same open file, or a copy of it made from the same open file.
-  int fileFd = OpenExtractionFile(options.extraction);
-  if (fileFd < 0) return kExitFile;
-  ExtractionScan scan;
-  bool scanned = ScanExtraction(fileFd, kReadChunk, &scan);
-  if (!scanned) ExtractionReadFailed(options.extraction);
-  if (!scanned || !CheckKeywordFile(options.keywords)) {
-    close(fileFd);
-    return kExitFile;
+  // The library runs in a working directory of its own: no path it is given, and none
+  // used while it runs, may depend on the current one.
+  run.keywords = AbsolutePath(options.keywords);
+  run.dbPath = AbsolutePath(options.db);
+  run.reportPath = options.reportCsv;
+  run.verbose = options.verbose && !options.quiet;
+  run.progress = ChooseProgressMode(options.quiet, options.verbose, isatty(STDERR_FILENO) == 1,
+                                    std::getenv("TERM"));
+  int fileFd = -1;
+  if (int checked = CheckRun(options, &run, &fileFd); checked >= 0) {
+    if (fileFd >= 0) close(fileFd);
+    return checked;
   }
-  run.fileSha256 = std::move(scan.sha256);
-  run.headerLine = std::move(scan.headerLine);
-  run.blocks = std::move(scan.blocks);
-
-  int planned = PlanClients(options, &run);
-  if (planned >= 0) {
-    close(fileFd);
-    return planned;
-  }
-  int copyFd = HandedFile(options, &run, fileFd);
+  int copyFd = HandOver(options, &run, fileFd);
   if (copyFd < 0) return kExitFile;
 
+  // Only now are files written: a refused run leaves an earlier log or report as it was.
   if (!OpenClientReport(options.reportCsv, options.reportJson, &run.report)) {
     close(copyFd);
     return kExitUsage;
   }
+  if (!OpenNotesFile(options.notesPath, &run.notes)) {
+    CloseClientReport(&run.report, options.reportCsv, options.reportJson);
+    close(copyFd);
+    return kExitUsage;
+  }
+  if (!OpenLibraryLog(options.logPath, options.db, options.dryRun, start, &run.log)) {
+    CloseClientReport(&run.report, options.reportCsv, options.reportJson);
+    CloseNotesFile(&run.notes, options.notesPath);
+    close(copyFd);
+    return kExitUsage;
+  }
   QvHost_SetSyncFull(options.syncFull ? 1 : 0);
-  const char* dbPath = options.dryRun ? kMemoryDatabase : options.db.c_str();
+  const char* dbPath = options.dryRun ? kMemoryDatabase : run.dbPath.c_str();
   int status = kExitDatabase;
   if (QvHost_Open(dbPath) != 0) {
-    std::fprintf(stderr,
-                 "xfert2: cannot open the client database %s (see the qvrflat message above); "
-                 "check that its directory exists and is writable and that the file is a client "
-                 "database, or name another with --db. Nothing was transferred.\n",
-                 options.db.c_str());
+    ReportOpenFailure(options.db);
   } else {
     status = RunWithDatabase(options, &run);
     QvHost_Close();
   }
+  RemoveWorkDir();
+  CloseLibraryLog(&run.log);
+  if (status != kExitOk && status != kExitCancelled) RemoveDatabaseIfUnused(run);
   close(copyFd);
   if (!CloseClientReport(&run.report, options.reportCsv, options.reportJson) && status == kExitOk)
     status = kExitUsage;
+  if (!CloseNotesFile(&run.notes, options.notesPath) && status == kExitOk) status = kExitUsage;
   return status;
 }
 

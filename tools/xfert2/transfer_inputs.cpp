@@ -7,10 +7,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "io_checks.h"
 #include "qvrkw/qvrkw.h"
 #include "record/kw_def_table.h"
 
@@ -20,9 +20,18 @@ namespace {
 
 constexpr char kKeywordSet[] = "T1KW";  // the set the library reads its definitions from
 
-}  // namespace
-
-namespace {
+bool ReadAll(int fd, std::string* bytes) {
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes->append(buffer, static_cast<size_t>(n));
+  }
+}
 
 bool ReportUnreadable(const std::string& path, const char* problem) {
   std::fprintf(stderr,
@@ -33,43 +42,53 @@ bool ReportUnreadable(const std::string& path, const char* problem) {
   return false;
 }
 
-}  // namespace
-
-int OpenExtractionFile(const std::string& path) {
+// Opens the file for reading; fd -1 with the reason in *problem when it cannot be read.
+int OpenRegular(const std::string& path, const char** problem) {
   // O_NONBLOCK: a FIFO named by mistake must not hang the run; regular files ignore it.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info;
-  const char* problem = nullptr;
+  *problem = nullptr;
   if (fd < 0)
-    problem = std::strerror(errno);
+    *problem = std::strerror(errno);
   else if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    problem = "it is not a regular file";
-  if (problem == nullptr) return fd;
+    *problem = "it is not a regular file";
+  if (*problem == nullptr) return fd;
   if (fd >= 0) close(fd);
-  ReportUnreadable(path, problem);
   return -1;
+}
+
+}  // namespace
+
+bool ReadExtractionFile(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  const char* problem = nullptr;
+  int fd = OpenRegular(path, &problem);
+  if (fd >= 0 && !ReadAll(fd, bytes)) problem = std::strerror(errno);
+  if (fd >= 0) close(fd);
+  return problem == nullptr || ReportUnreadable(path, problem);
+}
+
+int OpenExtractionFile(const std::string& path) {
+  const char* problem = nullptr;
+  int fd = OpenRegular(path, &problem);
+  if (fd < 0) ReportUnreadable(path, problem);
+  return fd;
 }
 
 bool ExtractionReadFailed(const std::string& path) { return ReportUnreadable(path, std::strerror(errno)); }
 
-bool CheckKeywordFile(const std::string& path) {
-  if (access(path.c_str(), R_OK) != 0) {
-    std::fprintf(stderr,
-                 "xfert2: cannot read the keyword file %s: %s. Name the keyword file with "
-                 "--keywords (xfert2 keywords build makes one). Nothing was transferred.\n",
-                 path.c_str(), std::strerror(errno));
-    return false;
+bool ReadFileStart(int fd, size_t n, std::string* bytes) {
+  bytes->assign(n, '\0');
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd, bytes->data() + got, n - got, static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
   }
-  SysFileIn file;
-  file.Init(path.c_str(), kKeywordSet, 0, 0, 0);
-  KwDefTable defs(file);
-  if (defs.Count() > 0) return true;
-  std::fprintf(stderr,
-               "xfert2: the keyword file %s holds no readable keyword definitions (it is not a "
-               "keyword file, or it is cut short). Build it again with xfert2 keywords build, "
-               "or name another one with --keywords. Nothing was transferred.\n",
-               path.c_str());
-  return false;
+  bytes->resize(got);
+  return true;
 }
 
 std::string OpenFilePath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
@@ -91,6 +110,29 @@ int TemporaryCopyFile(const std::string& dbPath, const std::string& shownName) {
                "transferred.\n",
                shownName.c_str(), dir.c_str(), std::strerror(errno));
   return -1;
+}
+
+bool CheckKeywordFile(const std::string& path) {
+  // A pipe or a device would have the keyword reader wait for ever.
+  std::string reason = NotRegularReason(path, false);
+  if (reason.empty() && access(path.c_str(), R_OK) != 0) reason = std::strerror(errno);
+  if (!reason.empty()) {
+    std::fprintf(stderr,
+                 "xfert2: cannot read the keyword file %s: %s. Name the keyword file with "
+                 "--keywords (xfert2 keywords build makes one). Nothing was transferred.\n",
+                 path.c_str(), reason.c_str());
+    return false;
+  }
+  SysFileIn file;
+  file.Init(path.c_str(), kKeywordSet, 0, 0, 0);
+  KwDefTable defs(file);
+  if (defs.Count() > 0) return true;
+  std::fprintf(stderr,
+               "xfert2: the keyword file %s holds no readable keyword definitions (it is not a "
+               "keyword file, or it is cut short). Build it again with xfert2 keywords build, "
+               "or name another one with --keywords. Nothing was transferred.\n",
+               path.c_str());
+  return false;
 }
 
 }  // namespace xfert2

@@ -8,6 +8,10 @@
 
 namespace xfert2 {
 
+// Reads the whole file. False, after a message naming it, when it cannot be opened or
+// read (vanished, no permission, a directory).
+bool ReadExtractionFile(const std::string& path, std::string* bytes);
+
 // Opens the file for reading: its descriptor, or -1 after a message naming it when it
 // cannot be opened or is not a regular file (vanished, no permission, a directory).
 int OpenExtractionFile(const std::string& path);
@@ -18,6 +22,10 @@ bool ExtractionReadFailed(const std::string& path);
 // message naming it, when it is missing or holds none (not a keyword file, cut short).
 bool CheckKeywordFile(const std::string& path);
 
+// Reads up to n bytes from the start of the open file fd into *bytes; false, with errno
+// set, when the read fails.
+bool ReadFileStart(int fd, size_t n, std::string* bytes);
+
 // The path by which the library opens the open file fd: /proc/self/fd/N, the very file
 // read, even when its name has been given to another file meanwhile.
 std::string OpenFilePath(int fd);
@@ -26,6 +34,13 @@ std::string OpenFilePath(int fd);
 // behind even when the process is killed: the copy of the extraction file a --resume run
 // hands the library. Its descriptor, or -1 after a message naming shownName.
 int TemporaryCopyFile(const std::string& dbPath, const std::string& shownName);
+
+// A private copy of bytes that the library can open by the path in *libraryPath
+// (/proc/self/fd/N of a memory file, or of an already removed temporary file when
+// there is none, so nothing is left behind even when the process is killed; on Windows
+// a temporary file removed when the process ends). Returns its descriptor, to close
+// after the run, or -1 after a message.
+int PrivateCopy(const std::string& bytes, const std::string& shownName, std::string* libraryPath);
 
 }  // namespace xfert2
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "driver/client_selection.h"
 #include "extract/fields.h"
@@ -12,6 +14,9 @@
 #include "qvrflat/qvrflat.h"
 #include "qvrxfrt2.h"
 #include "cancel.h"
+#include "cp1252_text.h"
+#include "db_files.h"
+#include "run_summary.h"
 
 namespace xfert2 {
 
@@ -25,10 +30,43 @@ constexpr int kFieldName = 2241;     // the corporation's name
 constexpr int kFieldYearEnd = 2385;  // the year-end date, DD-MM-YYYY
 constexpr unsigned kFieldBuffer = 256;
 
+constexpr size_t kLogFormsShown = 10;
+
 TransferRun* g_pActiveRun = nullptr;  // the run inside Xfer_T2, for the exit handler
 
+// Files the rest of the library's lines under the client it was reading and says on
+// standard error where and why the library stopped.
+void ReportLibraryExit(TransferRun* run) {
+  int index = run->reported;
+  bool inClient = index < static_cast<int>(run->positions.size());
+  int position = inClient ? run->positions[index] : 0;
+  long firstLine = inClient ? run->blocks[position - 1].firstLine : 0;
+  TakeLibraryLog(&run->log, inClient ? "xfert2: client " + std::to_string(position) + ", line " +
+                                           std::to_string(firstLine)
+                                     : "");
+  CloseLibraryLog(&run->log);
+  // The log's summary first, so the line saying what to do comes last.
+  std::fputs(LogSummary(*run).c_str(), stderr);
+  std::string why = run->log.lastLine.empty() ? "it logged no reason"
+                                              : "its last log line: \"" + DisplayText(run->log.lastLine) + "\"";
+  if (run->read == 0)
+    std::fprintf(stderr,
+                 "xfert2: the transfer library stopped reading %s before its first client (%s). "
+                 "Correct the file or make it again. Nothing was transferred.\n",
+                 run->extraction.c_str(), why.c_str());
+  else
+    std::fprintf(stderr,
+                 "xfert2: the transfer library stopped reading %s at client %d (line %ld) (%s). "
+                 "The %d clients before are handled and stored. Correct the file or make it "
+                 "again, then run xfert2 transfer with --resume.\n",
+                 run->extraction.c_str(), position, firstLine, why.c_str(), run->read);
+  RemoveDatabaseIfUnused(*run);
+  std::fflush(stderr);
+}
+
 // The library ends the process with exit() on a fatal condition in the file; the
-// clients before it are committed and in the ledger, so --resume can go on from there.
+// clients before it are committed here, with their ledger rows, so --resume can go on
+// from there.
 void StopAfterFailure(TransferRun* run, long failed);
 
 void OnLibraryExit() {
@@ -38,15 +76,8 @@ void OnLibraryExit() {
   // The clients ended before are committed first, then shown.
   if (QvHost_Flush() != 0) StopAfterFailure(run, QvHost_FailedClient());
   run->ended->Update();
-  std::fflush(stdout);
   ProgressEnd(&run->view);
-  std::fprintf(stderr,
-               "xfert2: the transfer library stopped reading %s after %d clients of this run: "
-               "its log line (on standard output, or in the --log file) says why. The clients "
-               "reported before are stored. Correct the file or make it again, then run "
-               "xfert2 transfer with --resume.\n",
-               run->extraction.c_str(), run->read);
-  std::fflush(stderr);
+  ReportLibraryExit(run);
 }
 
 // Why the library did not transfer the loaded client, by its own test.
@@ -55,7 +86,7 @@ std::string NotTransferredReason(const char* name, const char* date) {
   if (name[0] == 0) return "no name";
   if (date[0] == 0) return "no year-end date";
   if (!IsTransferred(name, date, year))
-    return "year-end date " + std::string(date) + ": year " + std::to_string(year) +
+    return "year-end date " + DisplayText(date) + ": year " + std::to_string(year) +
            " is not transferred";
   return "the library did not store it (see its log)";
 }
@@ -86,14 +117,40 @@ ClientRow MakeRow(TransferRun* run, int code, const char* text, int position) {
   return row;
 }
 
+// A note of the client the library is on; its report follows.
+void OnNote(void* context, const XferT2Note* note) {
+  TransferRun* run = static_cast<TransferRun*>(context);
+  NoteRow row;
+  row.kind = note->kind;
+  row.fieldNum = note->fieldNum;
+  row.line = note->lineNumber;
+  row.value = note->value;
+  row.text = note->text != nullptr ? note->text : "";
+  run->pendingNotes.push_back(row);
+}
+
+// Gives the pending notes their client and the line numbers of the user's file (the copy
+// the library reads may leave clients out), counts them into the row and writes them.
+void TakeNotes(TransferRun* run, int index, ClientRow* row) {
+  long shift = 0;
+  if (index < static_cast<int>(run->libraryBlocks.size()) && row->position >= 1)
+    shift = row->firstLine - run->libraryBlocks[index].firstLine;
+  for (NoteRow& note : run->pendingNotes) {
+    note.position = row->position;
+    note.firstLine = row->firstLine;
+    note.account = row->transferred ? row->account : -1;
+    note.name = row->name;
+    if (note.line > 0) note.line += shift;
+    if (note.kind >= 1 && note.kind <= kNoteKinds) ++row->notes[note.kind - 1];
+  }
+  WriteNoteRows(&run->notes, run->pendingNotes);
+  AddClientNotes(&run->notesSummary, run->pendingNotes);
+  run->pendingNotes.clear();
+}
+
 void ShowVerbose(const TransferRun* run, const ClientRow& row) {
-  std::fflush(stdout);
-  if (row.transferred)
-    std::fprintf(stderr, "xfert2: client %d (line %ld) of %s: account %ld, %.3f seconds\n",
-                 row.position, row.firstLine, run->extraction.c_str(), row.account, row.seconds);
-  else
-    std::fprintf(stderr, "xfert2: client %d (line %ld) of %s not transferred: %s\n", row.position,
-                 row.firstLine, run->extraction.c_str(), row.reason.c_str());
+  std::string line = ClientLine(row, static_cast<int>(run->blocks.size()));
+  std::fprintf(stderr, "xfert2: %s\n", line.c_str());
 }
 
 // A client whose group is committed: counted, in the report and shown.
@@ -101,12 +158,12 @@ void ShowStored(TransferRun* run, const EndedClient& client) {
   ++run->read;
   if (client.row.transferred) {
     ++run->transferred;
-    run->transferredTexts.push_back(client.text);
   } else {
     ++run->notTransferred;
+    run->notStored.push_back(client.row);
   }
   WriteClientRow(&run->report, client.row);
-  if (!run->quiet) ProgressClient(&run->view, client.row.transferred, client.text.c_str());
+  ProgressClient(&run->view);
   if (run->verbose) ShowVerbose(run, client.row);
 }
 
@@ -128,7 +185,7 @@ int OnProgress(void* context, int code, char* text) {
   if (code == kCodeStepWritten) {
     // A cancel raised here would make the library skip this client's code-11 report,
     // so a pending cancel waits for the client's own report below.
-    if (!run->quiet) ProgressTick(&run->view);
+    ProgressTick(&run->view);
     return 0;
   }
   if (code != kCodeTransferred && code != kCodeNotTransferred) return 0;
@@ -136,22 +193,28 @@ int OnProgress(void* context, int code, char* text) {
   int position = index < static_cast<int>(run->positions.size()) ? run->positions[index] : 0;
   EndedClient client;
   client.row = MakeRow(run, code, text != nullptr ? text : "", position);
-  if (client.row.transferred) client.text = text != nullptr ? text : "";
+  ClientRow& row = client.row;
+  TakeLibraryLog(&run->log, ClientLogLine(position, row.firstLine, row.name));
   // The ledger row goes into the client's own writes, so both are stored or neither. The
   // client is shown once its group is committed; when a client cannot be stored the run
   // stops, so no later client is reported over a gap.
   bool recorded = position == 0 || RecordClient(run->fileSha256, run->extraction, position,
-                                                client.row.transferred ? client.row.account : -1);
+                                                row.transferred ? row.account : -1);
   int ended = QvHost_EndClient();
   client.seq = QvHost_EndedClients();
-  run->ended->Ended(std::move(client));
   if (ended != 0 || !recorded) {
+    run->pendingNotes.clear();  // nothing of the client is kept
+    run->ended->Ended(std::move(client));
     // A client that failed before the writer saw it is this one; the clients before it
     // are committed by then.
     if (QvHost_FailedClient() == 0) QvHost_Flush();
     StopAfterFailure(run, QvHost_FailedClient() != 0 ? QvHost_FailedClient() : QvHost_EndedClients());
     return kCancel;
   }
+  TakeNotes(run, index, &row);
+  if (row.transferred)
+    NoteClient(&run->identity, run->known, LoadedClientIdentity(position, row.firstLine), row.account);
+  run->ended->Ended(std::move(client));
   run->ended->Update();
   if (!CancelRequested()) return 0;
   run->cancelled = true;
@@ -160,19 +223,31 @@ int OnProgress(void* context, int code, char* text) {
 
 }  // namespace
 
+std::string LogSummary(const TransferRun& run) { return FormatLogSummary(run.log, kLogFormsShown); }
+
+void RemoveDatabaseIfUnused(const TransferRun& run) {
+  if (run.dbIsNew && run.read == 0) RemoveDatabaseFiles(run.dbPath);
+}
+
 int RunLibrary(TransferRun* run) {
   static bool exitHandlerInstalled = false;
   if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(OnLibraryExit) == 0;
 
-  if (run->quiet) {
-    run->view.start = std::chrono::steady_clock::now();
-  } else {
-    ProgressBegin(&run->view, static_cast<int>(run->blocks.size()), run->bar);
-    run->view.done = run->alreadyDone;
+  // The library reads its checkpoint file from the current directory.
+  std::error_code error;
+  std::filesystem::path home = std::filesystem::current_path(error);
+  if (!run->workDir.empty() && !error) std::filesystem::current_path(run->workDir, error);
+  if (error) {
+    std::fprintf(stderr, "xfert2: cannot enter the working directory %s: %s. Nothing was transferred.\n",
+                 run->workDir.c_str(), error.message().c_str());
+    return kWorkDirFailed;
   }
+
+  ProgressBegin(&run->view, static_cast<int>(run->blocks.size()), run->alreadyDone, run->progress);
   run->lastReport = std::chrono::steady_clock::now();
   run->ended.emplace([run](const EndedClient& client) { ShowStored(run, client); });
   XferT2_SetCallBack(1, run, OnProgress);
+  XferT2_SetNoteCallBack(run, OnNote);
   // Xfer_T2 takes the keyword path as a writable text.
   std::vector<char> keywords(run->keywords.begin(), run->keywords.end());
   keywords.push_back('\0');
@@ -183,9 +258,13 @@ int RunLibrary(TransferRun* run) {
   if (QvHost_Flush() != 0 && !run->dbFailed) StopAfterFailure(run, QvHost_FailedClient());
   run->ended->Update();
   g_pActiveRun = nullptr;
+  if (!run->workDir.empty()) std::filesystem::current_path(home, error);
+  if (error)
+    std::fprintf(stderr, "xfert2: cannot return to the directory %s: %s\n", home.string().c_str(),
+                 error.message().c_str());
   XferT2_SetCallBack(1, nullptr, nullptr);
-  std::fflush(stdout);
-  if (!run->quiet) ProgressEnd(&run->view);
+  XferT2_SetNoteCallBack(nullptr, nullptr);
+  ProgressEnd(&run->view);
   return result;
 }
 

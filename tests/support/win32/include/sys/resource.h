@@ -1,0 +1,2 @@
+// Windows has no resource limits: see posix_shims.h.
+#include "posix_shims.h"

@@ -1,0 +1,175 @@
+// Catching, filing and counting the library's log lines.
+#include "library_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "cp1252_text.h"
+#include "process_io.h"
+
+namespace xfert2 {
+
+namespace {
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Creates the default file without replacing one of the same name; -1 after a message.
+int CreateNewFile(const std::string& base, std::string* path) {
+  for (int n = 1; n < 1000; ++n) {
+    *path = n == 1 ? base + ".log" : base + "-" + std::to_string(n) + ".log";
+    int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// The line's text without the blanks and carriage returns the library leaves around it.
+std::string FormOf(const std::string& line) {
+  size_t begin = line.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  size_t end = line.find_last_not_of(" \t\r");
+  return line.substr(begin, end - begin + 1);
+}
+
+void Count(LibraryLog* log, const std::string& bytes) {
+  log->pending += bytes;
+  size_t start = 0;
+  for (size_t nl; (nl = log->pending.find('\n', start)) != std::string::npos; start = nl + 1) {
+    std::string form = FormOf(log->pending.substr(start, nl - start));
+    if (form.empty()) continue;
+    ++log->lines;
+    ++log->forms[form];
+    log->lastLine = form;
+  }
+  log->pending.erase(0, start);
+}
+
+}  // namespace
+
+std::string DefaultLogPath(const std::string& dbPath, std::time_t start) {
+  std::tm local{};
+  char stamp[32] = "run";
+  if (localtime_r(&start, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return dbPath + "." + stamp + ".log";
+}
+
+bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool dryRun,
+                    std::time_t start, LibraryLog* log) {
+  *log = LibraryLog{};
+  int fd = -1;
+  if (option == "-") {
+    fd = dup(STDOUT_FILENO);
+  } else if (!option.empty()) {
+    log->path = option;
+    fd = open(option.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  } else if (!dryRun) {
+    std::string base = DefaultLogPath(dbPath, start);
+    fd = CreateNewFile(base.substr(0, base.size() - 4), &log->path);
+    log->defaultFile = true;
+  }
+  if (fd < 0 && (option == "-" || !log->path.empty())) {
+    std::fprintf(stderr,
+                 "xfert2: cannot create the log file %s: %s; name a file in a directory you "
+                 "can write to with --log FILE, or --log - for standard output. Nothing was "
+                 "transferred.\n",
+                 option == "-" ? "(standard output)" : log->path.c_str(), std::strerror(errno));
+    return false;
+  }
+  log->outFd = fd;
+  log->toStdout = option == "-";
+  log->clientLines = !log->path.empty();
+  std::fflush(stdout);
+  log->savedStdout = dup(STDOUT_FILENO);
+  log->captureFd = OpenCaptureFile();
+  if (log->savedStdout < 0 || log->captureFd < 0 || dup2(log->captureFd, STDOUT_FILENO) < 0) {
+    std::fprintf(stderr, "xfert2: cannot catch the library's log: %s. Nothing was transferred.\n",
+                 std::strerror(errno));
+    for (int* open : {&log->outFd, &log->savedStdout, &log->captureFd})
+      if (*open >= 0) close(*open);
+    *log = LibraryLog{};
+    return false;
+  }
+  return true;
+}
+
+void TakeLibraryLog(LibraryLog* log, const std::string& clientLine) {
+  if (log->captureFd < 0) return;
+  std::fflush(stdout);
+  std::string bytes;
+  if (!TakeCaptured(log->captureFd, &bytes)) log->writeFailed = true;
+  if (bytes.empty()) return;
+  Count(log, bytes);
+  if (log->outFd < 0) return;
+  if (log->clientLines && !clientLine.empty()) bytes = clientLine + "\n" + bytes;
+  if (!WriteAll(log->outFd, bytes.data(), bytes.size())) log->writeFailed = true;
+}
+
+bool CloseLibraryLog(LibraryLog* log) {
+  if (log->captureFd < 0) return true;
+  TakeLibraryLog(log, "");
+  Count(log, "\n");  // a last line without its line end
+  std::fflush(stdout);
+  dup2(log->savedStdout, STDOUT_FILENO);
+  close(log->savedStdout);
+  close(log->captureFd);
+  log->captureFd = log->savedStdout = -1;
+  if (log->outFd >= 0 && close(log->outFd) != 0) log->writeFailed = true;
+  log->outFd = -1;
+  if (log->defaultFile && log->lines == 0 && !log->writeFailed) {
+    unlink(log->path.c_str());
+    log->path.clear();
+  }
+  return !log->writeFailed;
+}
+
+std::string ClientLogLine(int position, long firstLine, const std::string& name) {
+  return "xfert2: client " + std::to_string(position) + ", line " + std::to_string(firstLine) + ", " +
+         QuotedText(name);
+}
+
+std::string GroupedNumber(long n) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return n < 0 ? "-" + digits : digits;
+}
+
+std::string FormatLogSummary(const LibraryLog& log, size_t shown) {
+  if (log.lines == 0) return "";
+  std::vector<std::pair<std::string, long>> forms(log.forms.begin(), log.forms.end());
+  std::stable_sort(forms.begin(), forms.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string out = "xfert2: the library logged " + GroupedNumber(log.lines) +
+                    (log.lines == 1 ? " line" : " lines");
+  if (!log.path.empty())
+    out += " into " + log.path;
+  else if (log.toStdout)
+    out += " onto standard output";
+  else
+    out += " (not kept: a dry run keeps the log only with --log FILE)";
+  out += ":\n";
+  for (size_t i = 0; i < forms.size() && i < shown; ++i)
+    out += "  " + GroupedNumber(forms[i].second) + " \xC3\x97 " + DisplayText(forms[i].first) + "\n";
+  if (forms.size() > shown) {
+    long more = static_cast<long>(forms.size() - shown);
+    out += "  and " + GroupedNumber(more) + (more == 1 ? " other message form\n" : " other message forms\n");
+  }
+  return out;
+}
+
+}  // namespace xfert2

@@ -1,0 +1,48 @@
+// Capture files and the terminal's width on Windows: a temporary file that deletes
+// itself when closed, and the console's window.
+#include "process_io.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+namespace xfert2 {
+
+int OpenCaptureFile() {
+  char folder[MAX_PATH + 1] = "";
+  char name[MAX_PATH + 1] = "";
+  DWORD length = GetTempPathA(sizeof folder, folder);
+  if (length == 0 || length >= sizeof folder || GetTempFileNameA(folder, "xfl", 0, name) == 0) return -1;
+  HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DeleteFileA(name);
+    return -1;
+  }
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+  if (fd < 0) CloseHandle(file);
+  return fd;
+}
+
+bool TakeCaptured(int fd, std::string* bytes) {
+  bytes->clear();
+  long size = _lseek(fd, 0, SEEK_END);
+  if (size < 0 || _lseek(fd, 0, SEEK_SET) != 0) return false;
+  bytes->resize(static_cast<size_t>(size));
+  size_t done = 0;
+  while (done < bytes->size()) {
+    int n = _read(fd, bytes->data() + done, static_cast<unsigned>(bytes->size() - done));
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes->resize(done);
+  return _chsize(fd, 0) == 0 && _lseek(fd, 0, SEEK_SET) == 0;
+}
+
+int TerminalColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+}  // namespace xfert2
