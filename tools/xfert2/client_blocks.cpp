@@ -14,6 +14,7 @@
 #endif
 
 #include "extract/line_source.h"
+#include "handed_file.h"
 #include "extract/loader.h"
 #include "sha256.h"
 
@@ -214,8 +215,7 @@ bool WriteAll(int fd, const unsigned char* data, size_t n) {
 bool CopyRange(int in, int out, size_t from, size_t to, std::vector<unsigned char>* buf) {
   while (from < to) {
     size_t want = to - from < buf->size() ? to - from : buf->size();
-    ssize_t n = pread(in, buf->data(), want, static_cast<off_t>(from));
-    if (n < 0 && errno == EINTR) continue;
+    long n = ReadAt(in, buf->data(), want, from);
     if (n < 0) return false;
     if (n == 0) return to == SIZE_MAX;
     if (!WriteAll(out, buf->data(), static_cast<size_t>(n))) return false;

@@ -1,13 +1,13 @@
 // SHA-256 of a byte string, which names an extraction file in the transfer ledger
 // whatever its path, so a renamed or copied file is still known as the same file. The
-// digest is OpenSSL's (libcrypto), which uses the processor's SHA instructions.
+// digest is OpenSSL's (libcrypto), which uses the processor's SHA instructions; on
+// Windows the system's (bcrypt).
 #ifndef XFERT2_SHA256_H
 #define XFERT2_SHA256_H
 
 #include <cstddef>
 #include <string>
 
-struct evp_md_ctx_st;
 
 namespace xfert2 {
 
@@ -24,7 +24,7 @@ class Sha256 {
   std::string HexDigest();
 
  private:
-  evp_md_ctx_st* m_pCtx;
+  void* m_pCtx;  // the library's digest state
 };
 
 // The digest of bytes as 64 lowercase hexadecimal digits.

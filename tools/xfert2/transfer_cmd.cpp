@@ -24,6 +24,7 @@
 #include "database_lock.h"
 #include "db_files.h"
 #include "first_account.h"
+#include "handed_file.h"
 #include "header_check.h"
 #include "io_checks.h"
 #include "ledger.h"
@@ -259,15 +260,16 @@ int HandOver(const TransferOptions& options, TransferRun* run, int fileFd) {
   for (const ClientBlock& block : run->blocks) dropped.insert(block.position);
   for (int position : run->positions) dropped.erase(position);
   if ((options.skipExisting || options.dryRun) && !run->known.clients.empty() &&
-      ListStoredClients(options, OpenFilePath(fileFd), run->known, run, &dropped) >= 0) {
+      ListStoredClients(options, LibraryPathOf(fileFd, AbsolutePath(options.extraction)), run->known, run, &dropped) >= 0) {
     close(fileFd);
     return -1;
   }
   if (dropped.empty()) {
-    run->libraryPath = OpenFilePath(fileFd);
+    run->libraryPath = LibraryPathOf(fileFd, AbsolutePath(options.extraction));
     return fileFd;
   }
-  int copyFd = TemporaryCopyFile(run->dbPath, options.extraction);
+  std::string copyPath;
+  int copyFd = TemporaryCopyFile(run->dbPath, options.extraction, &copyPath);
   bool copied = copyFd >= 0 && CopyWithoutClients(fileFd, copyFd, run->blocks, dropped);
   if (copyFd >= 0 && !copied)
     std::fprintf(stderr,
@@ -294,7 +296,7 @@ int HandOver(const TransferOptions& options, TransferRun* run, int fileFd) {
     return -1;
   }
   run->libraryBlocks = std::move(seen.blocks);
-  run->libraryPath = OpenFilePath(copyFd);
+  run->libraryPath = copyPath;
   return copyFd;
 }
 

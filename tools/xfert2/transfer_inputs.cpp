@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "handed_file.h"
 #include "io_checks.h"
 #include "qvrkw/qvrkw.h"
 #include "record/kw_def_table.h"
@@ -81,35 +81,13 @@ bool ReadFileStart(int fd, size_t n, std::string* bytes) {
   bytes->assign(n, '\0');
   size_t got = 0;
   while (got < n) {
-    ssize_t r = pread(fd, bytes->data() + got, n - got, static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
+    long r = ReadAt(fd, bytes->data() + got, n - got, got);
     if (r < 0) return false;
     if (r == 0) break;
     got += static_cast<size_t>(r);
   }
   bytes->resize(got);
   return true;
-}
-
-std::string OpenFilePath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-int TemporaryCopyFile(const std::string& dbPath, const std::string& shownName) {
-  size_t slash = dbPath.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dbPath.substr(0, slash);
-  std::string pattern = dir + "/.xfert2-resume-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) {
-    unlink(name.data());
-    return fd;
-  }
-  std::fprintf(stderr,
-               "xfert2: cannot make the working copy of %s in %s: %s. Free space there or "
-               "make the directory writable, then run the transfer again. Nothing was "
-               "transferred.\n",
-               shownName.c_str(), dir.c_str(), std::strerror(errno));
-  return -1;
 }
 
 bool CheckKeywordFile(const std::string& path) {

@@ -26,15 +26,6 @@ bool CheckKeywordFile(const std::string& path);
 // set, when the read fails.
 bool ReadFileStart(int fd, size_t n, std::string* bytes);
 
-// The path by which the library opens the open file fd: /proc/self/fd/N, the very file
-// read, even when its name has been given to another file meanwhile.
-std::string OpenFilePath(int fd);
-
-// An empty temporary file in the directory of dbPath, already removed, so nothing is left
-// behind even when the process is killed: the copy of the extraction file a --resume run
-// hands the library. Its descriptor, or -1 after a message naming shownName.
-int TemporaryCopyFile(const std::string& dbPath, const std::string& shownName);
-
 // A private copy of bytes that the library can open by the path in *libraryPath
 // (/proc/self/fd/N of a memory file, or of an already removed temporary file when
 // there is none, so nothing is left behind even when the process is killed; on Windows
