@@ -12,6 +12,7 @@ set(QV_WINDOWS_SKIPPED
   CutFile.EveryByteOffsetOfASampleEndsDefinedAndConsistent
   # signals sent to another process (SIGINT, SIGKILL)
   ProcessFaults.KilledAtRandomMomentsLeavesOnlyWholeClients
+  ProcessFaults.ResumeAfterAKillGivesTheDatabaseOfOneWholeRun
   Xfert2Cancel.InterruptStopsTheRunAfterTheCurrentClient
   Xfert2Resume.AfterACancelTransfersExactlyTheRest
   # resource limits (setrlimit) that make allocations or file writes fail
