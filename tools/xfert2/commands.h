@@ -34,6 +34,7 @@ struct TransferOptions {
   bool syncFull = false;          // --sync full: every client's commit survives power loss
   bool resume = false;            // transfer only the clients not yet handled
   bool again = false;             // transfer every client once more
+  bool skipExisting = false;      // leave out clients whose business number and year are stored
 };
 
 // Runs one transfer into the database and returns its exit status: kExitOk,

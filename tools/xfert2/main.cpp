@@ -21,10 +21,12 @@ namespace {
 constexpr char kTransferStatuses[] =
     "Exit statuses:\n"
     "  0    every client was handled (transferred, or not transferred by the year or name rule)\n"
-    "  1    the extraction or keyword file cannot be used (missing, unreadable, no header, an\n"
-    "       unknown conversion type), or the library ended the process on a fatal condition\n"
-    "  2    usage error: a bad command line, a report or log file that cannot be written,\n"
-    "       or a file already transferred without --resume or --again\n"
+    "  1    the extraction, keyword or checkpoint file cannot be used (missing, unreadable,\n"
+    "       not a regular file, no header, an unknown conversion type, a CHKPT line naming a\n"
+    "       wrong account), or the library ended the process on a fatal condition\n"
+    "  2    usage error: a bad command line, a report or log file that cannot be written or\n"
+    "       that names an input, a file already transferred without --resume or --again,\n"
+    "       or another transfer running into the same database\n"
     "  4    the extraction file was made for another version of the transfer\n"
     "  5    database error: the database cannot be made, opened or read, has no room for the\n"
     "       new account numbers, or a client could not be stored; the run stopped after the\n"
@@ -107,6 +109,8 @@ void AddTransferOptions(CLI::App* cmd, xfert2::TransferOptions* transfer) {
       "--resume", transfer->resume, "Transfer only the clients of the file not transferred yet");
   cmd->add_flag("--again", transfer->again, "Transfer every client of the file once more")
       ->excludes(resume);
+  cmd->add_flag("--skip-existing", transfer->skipExisting,
+                "Leave out the clients whose business number and year the database already holds");
   cmd->footer(kTransferStatuses);
 }
 

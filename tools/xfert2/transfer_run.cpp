@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "driver/client_selection.h"
 #include "extract/fields.h"
@@ -175,6 +177,8 @@ int OnProgress(void* context, int code, char* text) {
   }
   TakeNotes(run, index, &row);
   ++run->read;
+  if (row.transferred)
+    NoteClient(&run->identity, run->known, LoadedClientIdentity(position, row.firstLine), row.account);
   if (row.transferred) {
     ++run->transferred;
   } else {
@@ -201,6 +205,16 @@ int RunLibrary(TransferRun* run) {
   static bool exitHandlerInstalled = false;
   if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(OnLibraryExit) == 0;
 
+  // The library reads its checkpoint file from the current directory.
+  std::error_code error;
+  std::filesystem::path home = std::filesystem::current_path(error);
+  if (!run->workDir.empty() && !error) std::filesystem::current_path(run->workDir, error);
+  if (error) {
+    std::fprintf(stderr, "xfert2: cannot enter the working directory %s: %s. Nothing was transferred.\n",
+                 run->workDir.c_str(), error.message().c_str());
+    return kWorkDirFailed;
+  }
+
   ProgressBegin(&run->view, static_cast<int>(run->blocks.size()), run->alreadyDone, run->progress);
   run->lastReport = std::chrono::steady_clock::now();
   XferT2_SetCallBack(1, run, OnProgress);
@@ -212,6 +226,10 @@ int RunLibrary(TransferRun* run) {
   int result = Xfer_T2(0, run->libraryPath.c_str(), keywords.data(), "", "", 0, 0, 0, 0, 0,
                        run->firstAccount);
   g_pActiveRun = nullptr;
+  if (!run->workDir.empty()) std::filesystem::current_path(home, error);
+  if (error)
+    std::fprintf(stderr, "xfert2: cannot return to the directory %s: %s\n", home.string().c_str(),
+                 error.message().c_str());
   XferT2_SetCallBack(1, nullptr, nullptr);
   XferT2_SetNoteCallBack(nullptr, nullptr);
   ProgressEnd(&run->view);
