@@ -19,6 +19,9 @@ void CleanFieldText(int fieldNum, char* text);
 // of the result. Every change the cleaning makes shortens the text, so an unchanged
 // length means an unchanged text.
 size_t CleanFieldTextOfLength(char* text, size_t len);
+// True when CleanFieldText would leave nothing of the text of len characters (text[len]
+// is its end): only blanks, a placeholder, or commas alone. The text is not changed.
+bool CleansToEmpty(const char* text, size_t len);
 
 // Replaces a fraction by its complement in percent: the decimal integer of
 // 100 - value * 100 (value read as atof, truncated toward zero), so 0.25 gives 75 and

@@ -138,6 +138,7 @@ int Conclude(const TransferOptions& options, TransferRun* run, int total) {
   std::fputs(LogSummary(*run).c_str(), stderr);
   if (options.dryRun && !options.quiet)
     std::fprintf(stderr, "xfert2: dry run: nothing was written to %s\n", options.db.c_str());
+  if (!options.quiet) std::fputs(FormatNotesSummary(run->notesSummary).c_str(), stderr);
   if (run->dbFailed) {
     std::fprintf(stderr,
                  "xfert2: the client database %s could not store client %d of %s (see the "
@@ -226,6 +227,7 @@ int CheckRun(const TransferOptions& options, TransferRun* run, std::string* byte
   run->firstAccount = FirstNewAccount(raised, static_cast<int>(run->blocks.size()));
   if (run->firstAccount < 0) return kExitDatabase;
   if (!CanWriteOutput(options.reportCsv, "report") || !CanWriteOutput(options.reportJson, "report") ||
+      !CanWriteOutput(options.notesPath, "notes file") ||
       !CanWriteOutput(options.logPath == "-" ? "" : options.logPath, "log file"))
     return kExitUsage;
   return -1;
@@ -241,6 +243,7 @@ int HandOver(const TransferOptions& options, TransferRun* run, std::string* byte
     if (ListStoredClients(options, *bytes, run->known, run, &dropped) >= 0) return -1;
   std::string handed = dropped.empty() ? std::move(*bytes) : WithoutClients(*bytes, run->blocks, dropped);
   bytes->clear();
+  if (!dropped.empty()) run->libraryBlocks = SplitClientBlocks(handed);
   if (!dropped.empty() && !CopyKeepsClients(handed, run->blocks, run->positions)) {
     std::fprintf(stderr,
                  "xfert2: cannot leave the clients already transferred out of %s: its mixed "
@@ -284,8 +287,14 @@ int RunTransfer(const TransferOptions& options) {
     close(copyFd);
     return kExitUsage;
   }
+  if (!OpenNotesFile(options.notesPath, &run.notes)) {
+    CloseClientReport(&run.report, options.reportCsv, options.reportJson);
+    close(copyFd);
+    return kExitUsage;
+  }
   if (!OpenLibraryLog(options.logPath, options.db, options.dryRun, start, &run.log)) {
     CloseClientReport(&run.report, options.reportCsv, options.reportJson);
+    CloseNotesFile(&run.notes, options.notesPath);
     close(copyFd);
     return kExitUsage;
   }
@@ -304,6 +313,7 @@ int RunTransfer(const TransferOptions& options) {
   close(copyFd);
   if (!CloseClientReport(&run.report, options.reportCsv, options.reportJson) && status == kExitOk)
     status = kExitUsage;
+  if (!CloseNotesFile(&run.notes, options.notesPath) && status == kExitOk) status = kExitUsage;
   return status;
 }
 

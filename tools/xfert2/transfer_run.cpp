@@ -111,6 +111,37 @@ ClientRow MakeRow(TransferRun* run, int code, const char* text, int position) {
   return row;
 }
 
+// A note of the client the library is on; its report follows.
+void OnNote(void* context, const XferT2Note* note) {
+  TransferRun* run = static_cast<TransferRun*>(context);
+  NoteRow row;
+  row.kind = note->kind;
+  row.fieldNum = note->fieldNum;
+  row.line = note->lineNumber;
+  row.value = note->value;
+  row.text = note->text != nullptr ? note->text : "";
+  run->pendingNotes.push_back(row);
+}
+
+// Gives the pending notes their client and the line numbers of the user's file (the copy
+// the library reads may leave clients out), counts them into the row and writes them.
+void TakeNotes(TransferRun* run, int index, ClientRow* row) {
+  long shift = 0;
+  if (index < static_cast<int>(run->libraryBlocks.size()) && row->position >= 1)
+    shift = row->firstLine - run->libraryBlocks[index].firstLine;
+  for (NoteRow& note : run->pendingNotes) {
+    note.position = row->position;
+    note.firstLine = row->firstLine;
+    note.account = row->transferred ? row->account : -1;
+    note.name = row->name;
+    if (note.line > 0) note.line += shift;
+    if (note.kind >= 1 && note.kind <= kNoteKinds) ++row->notes[note.kind - 1];
+  }
+  WriteNoteRows(&run->notes, run->pendingNotes);
+  AddClientNotes(&run->notesSummary, run->pendingNotes);
+  run->pendingNotes.clear();
+}
+
 void ShowVerbose(const TransferRun* run, const ClientRow& row) {
   std::string line = ClientLine(row, static_cast<int>(run->blocks.size()));
   std::fprintf(stderr, "xfert2: %s\n", line.c_str());
@@ -135,6 +166,7 @@ int OnProgress(void* context, int code, char* text) {
   bool recorded = position == 0 || RecordClient(run->fileSha256, run->extraction, position,
                                                 row.transferred ? row.account : -1);
   if (QvHost_EndClient() != 0 || !recorded) {
+    run->pendingNotes.clear();  // nothing of the client is kept
     run->dbFailed = true;
     run->failedPosition = position;
     row.transferred = false;
@@ -143,6 +175,7 @@ int OnProgress(void* context, int code, char* text) {
     WriteClientRow(&run->report, row);
     return kCancel;
   }
+  TakeNotes(run, index, &row);
   ++run->read;
   if (row.transferred)
     NoteClient(&run->identity, run->known, LoadedClientIdentity(position, row.firstLine), row.account);
@@ -185,6 +218,7 @@ int RunLibrary(TransferRun* run) {
   ProgressBegin(&run->view, static_cast<int>(run->blocks.size()), run->alreadyDone, run->progress);
   run->lastReport = std::chrono::steady_clock::now();
   XferT2_SetCallBack(1, run, OnProgress);
+  XferT2_SetNoteCallBack(run, OnNote);
   // Xfer_T2 takes the keyword path as a writable text.
   std::vector<char> keywords(run->keywords.begin(), run->keywords.end());
   keywords.push_back('\0');
@@ -197,6 +231,7 @@ int RunLibrary(TransferRun* run) {
     std::fprintf(stderr, "xfert2: cannot return to the directory %s: %s\n", home.string().c_str(),
                  error.message().c_str());
   XferT2_SetCallBack(1, nullptr, nullptr);
+  XferT2_SetNoteCallBack(nullptr, nullptr);
   ProgressEnd(&run->view);
   return result;
 }

@@ -12,6 +12,7 @@
 #include "client_identity.h"
 #include "database_lock.h"
 #include "known_clients.h"
+#include "client_notes.h"
 #include "client_report.h"
 #include "library_log.h"
 #include "progress.h"
@@ -32,6 +33,9 @@ struct TransferRun {
   std::vector<ClientBlock> blocks;   // every client of the file
   std::vector<int> positions;        // file positions of the clients the library reads, in order
   ClientReport report;               // open report files
+  NotesFile notes;                   // the open --notes file, if any
+  std::vector<ClientBlock> libraryBlocks;  // the blocks of the copy the library reads, when
+                                           // it leaves clients out (its line numbers)
   bool verbose = false;              // one line per client with its line and reason
   ProgressMode progress = ProgressMode::kNone;
   LibraryLog log;                    // the library's log lines, caught client by client
@@ -51,6 +55,8 @@ struct TransferRun {
   int failedPosition = 0;            // file position of that client
   std::vector<ClientRow> notStored;  // the clients read and not transferred, in order
   IdentityNotes identity;            // clients already stored, names clashing under one key
+  std::vector<NoteRow> pendingNotes;  // the notes of the client the library is on
+  NotesSummary notesSummary;         // the notes of every client reported
 };
 
 // Runs Xfer_T2 over run->libraryPath with the callback; returns its result (0, or 4
