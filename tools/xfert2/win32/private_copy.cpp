@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "handed_file.h"
 #include "transfer_inputs.h"
 
 namespace xfert2 {
@@ -22,6 +23,11 @@ std::vector<std::string> g_copies;  // copies made by this process, removed at i
 
 void RemoveCopies() {
   for (const std::string& name : g_copies) std::remove(name.c_str());
+}
+
+void RemoveAtEnd(const char* name) {
+  if (g_copies.empty()) std::atexit(RemoveCopies);
+  g_copies.push_back(name);
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -53,8 +59,28 @@ int PrivateCopy(const std::string& bytes, const std::string& shownName, std::str
     if (named) std::remove(name);
     return -1;
   }
-  if (g_copies.empty()) std::atexit(RemoveCopies);
-  g_copies.push_back(name);
+  RemoveAtEnd(name);
+  *libraryPath = name;
+  return fd;
+}
+
+// The --resume copy (handed_file.h): a temporary file beside the database.
+int TemporaryCopyFile(const std::string& dbPath, const std::string& shownName, std::string* libraryPath) {
+  size_t slash = dbPath.find_last_of("/\\");
+  std::string dir = slash == std::string::npos ? "." : dbPath.substr(0, slash + 1);
+  char name[MAX_PATH + 1] = "";
+  bool named = GetTempFileNameA(dir.c_str(), "xf2", 0, name) != 0;
+  int fd = named ? _open(name, _O_RDWR | _O_TRUNC | _O_BINARY | _O_NOINHERIT) : -1;
+  if (fd < 0) {
+    std::fprintf(stderr,
+                 "xfert2: cannot make the working copy of %s in %s: %s. Free space there or "
+                 "make the folder writable, then run the transfer again. Nothing was "
+                 "transferred.\n",
+                 shownName.c_str(), dir.c_str(), std::strerror(errno));
+    if (named) std::remove(name);
+    return -1;
+  }
+  RemoveAtEnd(name);
   *libraryPath = name;
   return fd;
 }
