@@ -35,7 +35,8 @@ void QvHost_UnlockWriter(const char* dbPath);
  * from the progress callback on codes 11 and 12). A thread of the stand-in stores the
  * ended clients in groups: each group one SQLite transaction, each client a savepoint in
  * it, committed every 50 clients or 200 ms, whichever comes first, on QvHost_Flush and
- * on QvHost_Close (also when the process ends by exit). Every read the transfer makes
+ * on QvHost_Close (also when the process ends by exit, except on Windows, where a host
+ * calls QvHost_Flush before it exits). Every read the transfer makes
  * sees the clients ended before, committed or not. Clients are numbered by these calls
  * from 1 after QvHost_Open. Returns 0 when the client is handed over (or wrote
  * nothing); 1 when a write of it failed (nothing of it is kept; the clients before it

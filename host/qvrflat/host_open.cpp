@@ -37,7 +37,7 @@ void ReleaseOwnLock(const char* path) {
 
 // A process that ends without QvHost_Close (the library's fatal conditions end it with
 // exit) still stores the clients it ended; the client in progress is not kept.
-void CloseAtExit() { CloseHostDb(); }
+[[maybe_unused]] void CloseAtExit() { CloseHostDb(); }
 
 // A caller's statement as a write of the current client. It is prepared here first, so a
 // text that cannot run (a syntax error, an unknown table) fails the call at once.
@@ -84,8 +84,12 @@ extern "C" int QvHost_Open(const char* dbPath) {
     return 1;
   }
   g_openPath = dbPath;
+#ifndef _WIN32
+  // On Windows a DLL's exit handlers run after the process's other threads are ended, so
+  // the writer could not be waited for there: a host flushes before it exits.
   static bool atExitSet = false;
   if (!atExitSet) atExitSet = std::atexit(CloseAtExit) == 0;
+#endif
   g_pMadeDb = std::make_unique<CQvDb>();
   g_pMadeMgr = std::make_unique<CFamFileMgr_DB>();
   g_pMadeDir = std::make_unique<CQVFileDir>();
