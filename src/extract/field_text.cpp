@@ -107,7 +107,7 @@ void CleanFieldText(int, char* text) {
   CleanFieldTextOfLength(text, std::strlen(text));
 }
 
-size_t CleanFieldTextOfLength(char* text, size_t len) {
+size_t CleanFieldTextFully(char* text, size_t len) {
   size_t skip = 0;
   while (skip < len && text[skip] == ' ') ++skip;
   len -= skip;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "extract/field_text.h"
 
@@ -98,6 +99,65 @@ TEST(CleanFieldText, TextOfEightyCharactersIsKeptWhole) {
   std::memcpy(buf, text.c_str(), text.size() + 1);
   CleanFieldText(0, buf);
   EXPECT_EQ(std::string(buf), text);
+}
+
+// Calls f with every text of 1 to maxLen characters drawn from alphabet.
+template <typename F>
+void ForEachText(const char* alphabet, size_t maxLen, F f) {
+  const size_t letters = std::strlen(alphabet);
+  for (size_t len = 1; len <= maxLen; ++len) {
+    std::vector<size_t> digit(len, 0);
+    for (;;) {
+      std::string text(len, ' ');
+      for (size_t i = 0; i < len; ++i) text[i] = alphabet[digit[i]];
+      f(text);
+      size_t i = 0;
+      while (i < len && ++digit[i] == letters) digit[i++] = 0;
+      if (i == len) break;
+    }
+  }
+}
+
+// The inline answer for the texts the cleaning keeps, against the full rules: every text
+// of the characters the rules look at (blanks, the placeholders' first characters, the
+// brackets, commas and points, a digit and letters), and longer ones of the amount
+// characters, where the comma patterns lie further from the end.
+TEST(CleanFieldText, QuickAnswerAgreesWithFullRules) {
+  size_t kept = 0;
+  auto check = [&kept](const std::string& text) {
+    char quick[FIELD_BUF_SIZE];
+    char full[FIELD_BUF_SIZE];
+    std::memcpy(quick, text.c_str(), text.size() + 1);
+    std::memcpy(full, text.c_str(), text.size() + 1);
+    size_t quickLen = CleanFieldTextOfLength(quick, text.size());
+    size_t fullLen = CleanFieldTextFully(full, text.size());
+    ASSERT_EQ(quickLen, fullLen) << "'" << text << "'";
+    ASSERT_STREQ(quick, full) << "'" << text << "'";
+    if (CleaningKeepsText(text.c_str(), text.size())) {
+      ASSERT_EQ(std::string(full), text) << "kept by the quick test: '" << text << "'";
+      ++kept;
+    }
+  };
+  ForEachText(" .0(),1-Nn#/_DyA", 4, check);
+  ForEachText("1,. 0", 8, check);
+  // The quick test answers for most of them, not only for none.
+  EXPECT_GT(kept, 10000u) << kept;
+}
+
+TEST(CleanFieldText, QuickTestCases) {
+  struct Case {
+    const char* text;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"ACME LTD", true},    {"1234", true},        {"1234.50", true},  {"1234,56", true},
+      {"-12", true},         {"A", true},           {" A", false},      {"A ", false},
+      {"0.00", false},       {"(12)", false},       {"NIL", false},     {"nothing", false},
+      {"1,234", false},      {"12,345.67", false},  {"Dave", false},    {"yes", false},
+      {"12,34", true},       {"1,23.45", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CleaningKeepsText(c.text, std::strlen(c.text)), c.kept) << "'" << c.text << "'";
 }
 
 TEST(ComplementPercent, Cases) {
