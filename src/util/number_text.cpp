@@ -20,9 +20,13 @@ long ReadLong(const char* text) {
   int64_t magnitude = 0;
   constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
   for (;; ++p) {
-    if (kSkipCommas && *p == ',') continue;
-    if (*p < '0' || *p > '9') break;
-    if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
+    // One unsigned test tells a digit; only what is not one can be a comma.
+    unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit > 9) {
+      if (kSkipCommas && *p == ',') continue;
+      break;
+    }
+    if (magnitude < kBeyond) magnitude = magnitude * 10 + digit;
   }
   int64_t value = negative ? -magnitude : magnitude;
   if (value > INT32_MAX) return INT32_MAX;
