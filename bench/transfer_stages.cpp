@@ -2,6 +2,8 @@
 // read, loading only, mapping and serializing without a database, or a full transfer.
 //
 //   transfer_stages read FILE | load FILE | map FILE KWFILE [OUT] | full FILE KWFILE DB
+//   transfer_stages map-notes FILE KWFILE   (map with a note callback set, each client's
+//                                            notes handed over)
 //
 // map with OUT also writes every step's record bytes there, so that two builds can be
 // compared byte for byte.
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "alloc_count.h"
+#include "driver/notes_export.h"
 #include "driver/step_bytes.h"
 #include "extract/loader.h"
 #include "mapping/mapping.h"
@@ -68,8 +71,13 @@ void FillStatements(TableMgr* store) {
   MapFinalPass(store);
 }
 
-// The three client steps' stores, filled and serialized, with nothing written anywhere.
-long MapAll(const char* path, const char* kwPath, long* bytes, FILE* out) {
+long g_notes = 0;
+void CountNote(void*, const XferT2Note*) { ++g_notes; }
+
+// The three client steps' stores, filled and serialized, with nothing written anywhere;
+// with notes, each client's review notes are handed to a callback after its steps.
+long MapAll(const char* path, const char* kwPath, long* bytes, FILE* out, bool notes = false) {
+  XferT2_SetNoteCallBack(nullptr, notes ? CountNote : nullptr);
   if (XferLdr(path) != 0) return -1;
   SysFileIn file;
   file.Init(kwPath, "T1KW", 0, 0, 0);
@@ -84,10 +92,12 @@ long MapAll(const char* path, const char* kwPath, long* bytes, FILE* out) {
       *bytes += static_cast<long>(record.size());
       if (out != nullptr) std::fwrite(record.data(), 1, record.size(), out);
     }
+    if (notes) DeliverClientNotes(true);
     ++clients;
   }
   SetFixedRecord(nullptr);
   ReleaseLoader();
+  XferT2_SetNoteCallBack(nullptr, nullptr);
   return clients;
 }
 
@@ -114,7 +124,7 @@ long TransferAll(const char* path, const char* kwPath, const char* dbPath) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s read|load|map|full FILE [KWFILE [DB]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s read|load|map|map-notes|full FILE [KWFILE [DB]]\n", argv[0]);
     return 2;
   }
   std::string stage = argv[1];
@@ -135,6 +145,8 @@ int main(int argc, char** argv) {
     FILE* out = argc >= 5 ? std::fopen(argv[4], "wb") : nullptr;
     clients = MapAll(path, argv[3], &recordBytes, out);
     if (out != nullptr) std::fclose(out);
+  } else if (stage == "map-notes" && argc >= 4) {
+    clients = MapAll(path, argv[3], &recordBytes, nullptr, true);
   } else if (stage == "full" && argc >= 5) {
     clients = TransferAll(path, argv[3], argv[4]);
   } else {

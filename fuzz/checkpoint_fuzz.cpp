@@ -43,13 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static unsigned char fixed[FIXED_REC_SIZE];
   ReadCheckpoint(fixed, 1);
   LookUpWords(data, size);
-  // The table must take new entries up to its size and refuse the one after.
-  int added = 0;
-  while (!AccountTableFull() && added <= ACCOUNTTABLESIZE) {
+  // The table must take new entries past its first size, growing as it goes.
+  for (int added = 0; added <= ACCOUNTTABLESIZE; ++added)
     if (!AddAccount("123456789RC0001", 1000 + added, added)) std::abort();
-    ++added;
-  }
-  if (AddAccount("123456789RC0002", 1, 1)) std::abort();
+  if (AccountTableFull() || !AddAccount("123456789RC0002", 1, 1)) std::abort();
   FreeAccountTable();
   LeaveDir(previousDir);
   return 0;

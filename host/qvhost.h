@@ -13,8 +13,23 @@ extern "C" {
  * ":memory:" opens a private in-memory database (the one path allowed to run without
  * WAL), which QvHost_Close discards. Returns 0 on success, 1 when the database cannot
  * be opened or is not one of ours (a line on standard error says why), 2 when a
- * database is already open (one at a time per process). */
+ * database is already open (one at a time per process), 3 when another process holds
+ * the file's writer lock (below) for longer than 5 seconds (logged). */
 int QvHost_Open(const char* dbPath);
+
+/* One writer per database file. QvHost_Open of a file takes this lock itself unless the
+ * process holds it already, as a host does that takes it before its first read of the
+ * file; readers never take it and go on reading. QvHost_LockWriter waits up to waitMs:
+ * 0 when held now (also when this process held it already), 1 when another process
+ * holds it, 2 when the file cannot be opened or made (errno says why; EINVAL for a
+ * directory or a device) or this process holds another file's lock. A file that did
+ * not exist is made empty for the lock and removed again by QvHost_UnlockWriter when
+ * still empty. Call QvHost_UnlockWriter after QvHost_Close, once every other SQLite
+ * connection of the process to the file is closed. */
+int QvHost_LockWriter(const char* dbPath, int waitMs);
+/* 1 when this process holds the writer lock of the file dbPath names, else 0. */
+int QvHost_HoldsWriterLock(const char* dbPath);
+void QvHost_UnlockWriter(const char* dbPath);
 
 /* Commits the writes made since the previous call, which are one client's when called
  * from the progress callback on codes 11 and 12: 0 when they are stored or there were

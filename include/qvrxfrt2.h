@@ -108,6 +108,47 @@ int XferT2_GetNumberMerged(void);
  * setting stays until changed, across runs. */
 int XferT2_SetCallBack(int type, void* context, XferT2CallBack callback);
 
+/* Review notes: what of a client did not come across exactly. With a note callback set,
+ * Xfer_T2 calls it on the caller's thread with each note of a client, one at a time in
+ * the order of their lines, just before that client's progress report 11 or 12 (a client
+ * whose code-11 report a cancel skips gives no notes). Kinds:
+ *   1 XFERT2_NOTE_UNREAD   a field whose line held data that the transfer did not read
+ *                          (only for a transferred client); text: the field's text
+ *   2 XFERT2_NOTE_NUMBER   a number beyond the signed 32-bit range; text: as read,
+ *                          value: the number stored instead (2147483647 or -2147483648)
+ *   3 XFERT2_NOTE_CUT      a text cut to its field's or record's size (a line over 255
+ *                          characters, a field text over 80, a name over 60); text: as
+ *                          read (at most 255 characters), value: the length it had
+ *   4 XFERT2_NOTE_DATE     a date whose day or month cannot be a calendar date; text: it
+ *   5 XFERT2_NOTE_DROPPED  a line dropped after its client block ended early (too many
+ *                          lines, or a full buffer); text: the line, fieldNum: the field its
+ *                          place would have carried, 0 past the format's fields
+ * fieldNum is the internal field number (0 when the line carries none), lineNumber the
+ * line of the extraction file (the header is line 1; 0 for a field without a line), text
+ * single-byte and at most XFERT2_NOTE_TEXT_MAX characters. The note and its text are
+ * valid during the call only. */
+#define XFERT2_NOTE_UNREAD 1
+#define XFERT2_NOTE_NUMBER 2
+#define XFERT2_NOTE_CUT 3
+#define XFERT2_NOTE_DATE 4
+#define XFERT2_NOTE_DROPPED 5
+#define XFERT2_NOTE_TEXT_MAX 255
+
+typedef struct XferT2Note {
+  int kind;          /* XFERT2_NOTE_UNREAD .. XFERT2_NOTE_DROPPED */
+  int fieldNum;      /* internal field number, 0 when none */
+  int lineNumber;    /* line of the extraction file, from 1; 0 when none */
+  int value;         /* NUMBER: the number stored; CUT: the length the text had; else 0 */
+  const char* text;  /* zero-terminated, at most XFERT2_NOTE_TEXT_MAX characters */
+} XferT2Note;
+
+typedef void (*XferT2NoteCallBack)(void* context, const XferT2Note* note);
+
+/* Sets the note callback and its context for the following Xfer_T2 calls; null turns
+ * notes off. Without one the library gathers nothing; with one or without, the records
+ * written and the log are the same. Returns 0. */
+int XferT2_SetNoteCallBack(void* context, XferT2NoteCallBack callback);
+
 /* The library's version, "major.minor.patch" (the major number is the shared
  * library's SONAME number); a static text, never null. */
 const char* XferT2_GetVersion(void);

@@ -13,6 +13,7 @@ XferT2_GetNumberMerged
 XferT2_GetRawXMLValue
 XferT2_GetVersion
 XferT2_SetCallBack
+XferT2_SetNoteCallBack
 Xfer_T2"
 if [ -n "$objdump" ]; then
   # A DLL's export table: objdump -p lists its names after "[Ordinal/Name Pointer] Table"

@@ -1,6 +1,10 @@
 // The host's entry points of the stand-in: opening the database makes the three global
 // objects the transfer reaches; closing frees them and the connection.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "qvrflat/fam_store.h"
 #include "qvrflat/host_db.h"
@@ -18,11 +22,39 @@ namespace {
 std::unique_ptr<CQvDb> g_pMadeDb;
 std::unique_ptr<CFamFileMgr_DB> g_pMadeMgr;
 std::unique_ptr<CQVFileDir> g_pMadeDir;
+
+constexpr char kMemoryDatabase[] = ":memory:";
+constexpr int OPEN_LOCK_WAIT_MS = 5000;  // for a writer lock that QvHost_Open takes itself
+bool g_ownLock = false;                  // QvHost_Open took the lock, so Close gives it back
+std::string g_openPath;                  // the path QvHost_Open was given
+
+void ReleaseOwnLock(const char* path) {
+  if (g_ownLock) QvHost_UnlockWriter(path);
+  g_ownLock = false;
+}
 }  // namespace
 
 extern "C" int QvHost_Open(const char* dbPath) {
   if (HostDb() != nullptr) return 2;
-  if (!OpenHostDb(dbPath)) return 1;
+  if (dbPath == nullptr) return 1;
+  g_ownLock = std::strcmp(dbPath, kMemoryDatabase) != 0 && !QvHost_HoldsWriterLock(dbPath);
+  if (g_ownLock) {
+    int locked = QvHost_LockWriter(dbPath, OPEN_LOCK_WAIT_MS);
+    if (locked != 0) {
+      g_ownLock = false;
+      if (locked == 1) {
+        std::fprintf(stderr, "qvrflat: %s is being written by another program\n", dbPath);
+        return 3;
+      }
+      std::fprintf(stderr, "qvrflat: cannot open %s: %s\n", dbPath, std::strerror(errno));
+      return 1;
+    }
+  }
+  if (!OpenHostDb(dbPath)) {
+    ReleaseOwnLock(dbPath);
+    return 1;
+  }
+  g_openPath = dbPath;
   g_pMadeDb = std::make_unique<CQvDb>();
   g_pMadeMgr = std::make_unique<CFamFileMgr_DB>();
   g_pMadeDir = std::make_unique<CQVFileDir>();
@@ -40,6 +72,8 @@ extern "C" void QvHost_Close(void) {
   g_pMadeMgr.reset();
   g_pMadeDir.reset();
   CloseHostDb();
+  ReleaseOwnLock(g_openPath.c_str());
+  g_openPath.clear();
 }
 
 extern "C" int QvHost_EndClient(void) { return EndWrites(); }

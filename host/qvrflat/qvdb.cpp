@@ -66,7 +66,23 @@ int CQvDb::Commit(CQvDbRec* rec, bool, int* status) {
 
 CQVFileDir::~CQVFileDir() = default;
 
+namespace {
+
+constexpr int RETURN_RECORD = 23;  // the year's own return; record 22 may be carried forward
+
+bool IsReturnRecord(void* found, const StoredRecord& rec) {
+  if (rec.record == RETURN_RECORD && rec.length > 0) *static_cast<bool*>(found) = true;
+  return true;
+}
+
+}  // namespace
+
 bool CQVFileDir::CheckAcct(long account, int year) {
+  // A family file alone does not make the year taken: the run that transferred the year
+  // before made this year's file too, with the carried-forward permanent record and
+  // record 22, for this year's return to be added to.
   bool exists = false;
-  return FamilyFileExists(account, year, &exists) && exists;
+  if (!FamilyFileExists(account, year, &exists) || !exists) return false;
+  bool found = false;
+  return ReadMemberRecords(account, year, IsReturnRecord, &found) && found;
 }

@@ -74,8 +74,8 @@ class CQvDb {
 class CQVFileDir {
  public:
   virtual ~CQVFileDir();                           // slot 1
-  // slot 2: true when a family file of the account and year exists (false on a
-  // database error, which is logged).
+  // slot 2: true when the account already holds that year's own return: a family file
+  // of the year with a member record 23 (false on a database error, which is logged).
   virtual bool CheckAcct(long account, int year);
 };
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int CHECKPOINT_LINE_MAX = 99;  // characters of a line that are read
 
 // Skips what is left of a line longer than the line buffer.
 void SkipRestOfLine(FILE* f) {
@@ -32,8 +31,8 @@ bool ParseInt32(const char*& p, int* out) {
   return true;
 }
 
-// "account stamp key": true with the three values; the key is cut to its first
-// ACCOUNT_KEY_CHARS characters.
+}  // namespace
+
 bool ParseCheckpointLine(const char* line, int* account, int* stamp, char* key) {
   const char* p = line;
   if (!ParseInt32(p, account) || !ParseInt32(p, stamp)) return false;
@@ -45,8 +44,6 @@ bool ParseCheckpointLine(const char* line, int* account, int* stamp, char* key) 
   key[n] = 0;
   return true;
 }
-
-}  // namespace
 
 bool ReadCheckpointLines(const char* path, void (*store)(const char*, int, int)) {
   FILE* f = std::fopen(path, "rb");

@@ -8,6 +8,7 @@
 #include "driver/account_table.h"
 #include "driver/client_selection.h"
 #include "driver/client_steps.h"
+#include "driver/notes_export.h"
 #include "driver/progress.h"
 #include "driver/step_bytes.h"
 #include "extract/fields.h"
@@ -58,6 +59,7 @@ void TransferOneClient(KwDefTable* defs) {
   char text[PROGRESS_TEXT_SIZE] = "";
   bool transferred = IsTransferred(name, date, year) && WriteClient(defs, year, name, text);
   if (transferred && CancelRequested()) return;
+  DeliverClientNotes(transferred);
   ReportProgress(transferred ? PROGRESS_TRANSFERRED : PROGRESS_SKIPPED, transferred ? text : "");
 }
 

@@ -123,6 +123,20 @@ size_t CleanFieldTextFully(char* text, size_t len) {
   return DropThousandsCommas(text, len);
 }
 
+bool CleansToEmpty(const char* text, size_t len) {
+  size_t begin = 0;
+  while (begin < len && text[begin] == ' ') ++begin;
+  while (len > begin && text[len - 1] == ' ') --len;
+  if (begin == len) return true;
+  if (IsPlaceholder(text + begin, len - begin)) return true;
+  // Of the later steps, only the dropping of commas can empty a text: one of commas alone
+  // (five or more, so that its fourth-last character is a comma).
+  if (len - begin < 5) return false;
+  for (size_t i = begin; i < len; ++i)
+    if (text[i] != ',') return false;
+  return true;
+}
+
 char* ComplementPercent(char* text) {
   // strtod(text, nullptr) is atof by definition; the old Windows C library's atof does not
   // read "nan" and "inf" as strtod does.

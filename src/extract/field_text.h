@@ -48,6 +48,9 @@ inline size_t CleanFieldTextOfLength(char* text, size_t len) {
   if (len > 0 && CleaningKeepsText(text, len)) return len;
   return CleanFieldTextFully(text, len);
 }
+// True when CleanFieldText would leave nothing of the text of len characters (text[len]
+// is its end): only blanks, a placeholder, or commas alone. The text is not changed.
+bool CleansToEmpty(const char* text, size_t len);
 
 // Replaces a fraction by its complement in percent: the decimal integer of
 // 100 - value * 100 (value read as atof, truncated toward zero), so 0.25 gives 75 and

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "extract/loader.h"
+#include "extract/notes.h"
 #include "extract/scratch.h"
 #include "extract/text_bits.h"
 #include "extract/xferprog.h"
@@ -18,6 +19,14 @@ constexpr unsigned ANYDATA_MISSING_LIMIT = 27;
 }  // namespace
 
 namespace {
+
+// A stored line longer than a field text is cut where it is stored, so that the message
+// appears once per line. Apart from the read: it is rare.
+[[gnu::cold, gnu::noinline]] void CutStoredText(unsigned fieldNum, char* stored, size_t storedLen) {
+  LogLine("Data truncated in RawField\n");
+  NoteFieldCut(static_cast<int>(fieldNum), stored, storedLen);
+  stored[FIELD_TEXT_MAX] = 0;
+}
 
 // RawField; *asStored says whether the cleaning left the stored text as it was. Such a
 // text is its own cleaned form (cleaning shortens every text it changes), so cleaning it
@@ -40,9 +49,8 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored, size_t* cleanedLen)
   size_t storedLen = *lengthSlot;
   assert(storedLen == std::strlen(stored));
   if (storedLen > FIELD_TEXT_MAX) {
-    LogLine("Data truncated in RawField\n");
+    CutStoredText(fieldNum, stored, storedLen);
     storedLen = FIELD_TEXT_MAX;
-    stored[storedLen] = 0;
   }
   // Cleaned where it is stored, so that later reads find the cleaned text: cleaning never
   // lengthens a text, and it shortens every text it changes, so a text of the same length
@@ -59,6 +67,7 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored, size_t* cleanedLen)
 }  // namespace
 
 bool RawField(unsigned fieldNum, char* buf) {
+  NoteFieldRead(fieldNum);
   // A field whose line held no text when loaded still has none.
   if (fieldNum > 0 && !FieldMayHaveText(fieldNum)) {
     buf[0] = 0;
@@ -74,6 +83,7 @@ namespace {
 // GetField past its first test. Kept out of line so that the answer for an empty field
 // costs no saving and restoring of the registers this part needs.
 [[gnu::noinline]] bool ReadAndConvert(int fieldNum, char* buf) {
+  NoteFieldRead(static_cast<unsigned>(fieldNum));
   bool asStored;
   size_t cleanedLen;
   bool has = ReadField(static_cast<unsigned>(fieldNum), buf, &asStored, &cleanedLen);

@@ -152,8 +152,10 @@ inline bool IsLineEndByte(int ch) { return ch == '\r' || ch == '\n'; }
 // and LF LF end two lines. A line of max bytes or more keeps its first max bytes (the
 // caller terminates it) and the rest of it is skipped with its line end, so the next
 // line starts at its own beginning. Null, buffer empty, at the end of the stream.
+// *cutLength, when given, becomes the length of a line longer than max, else 0.
 template <typename Source>
-char* ReadLineFrom(Source& source, char* buffer, int max) {
+char* ReadLineFrom(Source& source, char* buffer, int max, size_t* cutLength = nullptr) {
+  if (cutLength != nullptr) *cutLength = 0;
   if (max <= 0) return nullptr;
   if constexpr (requires { source.FastLine(buffer, max); }) {
     if (source.FastLine(buffer, max)) return buffer;
@@ -170,8 +172,9 @@ char* ReadLineFrom(Source& source, char* buffer, int max) {
     buffer[n++] = static_cast<char>(ch == 26 ? '>' : ch);
   }
   if (n == max) {
-    while ((ch = source.Get()) != EOF && !IsLineEndByte(ch)) {
-    }
+    size_t rest = 0;
+    while ((ch = source.Get()) != EOF && !IsLineEndByte(ch)) ++rest;
+    if (cutLength != nullptr && rest > 0) *cutLength = static_cast<size_t>(max) + rest;
     if (ch == EOF) return buffer;
   } else {
     buffer[n] = 0;

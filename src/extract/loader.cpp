@@ -10,6 +10,7 @@
 
 #include "converters/converters.h"
 #include "extract/line_source.h"
+#include "extract/notes.h"
 #include "extract/scratch.h"
 #include "extract/text_bits.h"
 #include "extract/transfer_context.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr unsigned HEADER_MAX = 256;   // bytes of the header line that are read
+constexpr unsigned MARKERS_KEPT = 64;  // marker lines of a block whose places are kept
 
 FILE* g_pFile = nullptr;               // the open extraction file
 char* CltBuff = nullptr;               // CLTBUFF_SIZE bytes; offset 0 holds an empty text
@@ -27,6 +29,10 @@ unsigned g_lineCount = 0;              // data lines of the current client
 unsigned g_clientOrdinal = 0;          // position of the current client in the file
 XferProg* g_pConverter = nullptr;      // the converter of this transfer
 int g_conversionType = 0;              // 1 TP2, 5 CT2, 7 PF2
+unsigned g_nextFileLine = 0;           // line number of the next line read (the header is 1)
+unsigned g_blockFirstLine = 0;         // line number of the current block's first line
+unsigned g_markerAt[MARKERS_KEPT];     // data lines before each marker line of the block
+unsigned g_nMarkers = 0;               // marker lines of the block
 
 struct ConverterKind {
   const char* type;       // header type text
@@ -69,12 +75,19 @@ void ClearStaleFieldIndex(unsigned stale) {
 
 // After a block ended early, drops its remaining lines up to and including the
 // separator, so they cannot be taken for the next client.
+// Each dropped data line with text is noted with the field its place would have carried.
 void DiscardRestOfBlock(char* line) {
   unsigned dropped = 0;
+  unsigned position = g_lineCount;
   while (ReadLineFrom(*Transfer().source, line, MAX_LINE_CHARS) != nullptr) {
     line[MAX_LINE_CHARS] = 0;
+    ++g_nextFileLine;
     if (IsSeparatorLine(line)) break;
     ++dropped;
+    if (!NotesOn() || IsMarkerLine(line)) continue;
+    const char* text = line + std::strspn(line, " ");
+    ++position;
+    if (*text != 0) NoteBlockLine(NOTE_DROPPED, position, g_nextFileLine - 1, text, std::strlen(text), 0);
   }
   if (dropped > 0) LogLine("Client %u: %u lines dropped after the block ended early\n", g_clientOrdinal, dropped);
 }
@@ -84,14 +97,17 @@ enum class BlockEnd { Separator, EndOfFile, Overflow };
 // The next line of the block: its bytes (not terminated) and length, or false at the end
 // of the file. Most lines are taken where they lie in the source's buffer; the others are
 // read into line under the full line rules.
-inline bool NextLine(BufferedSource& source, char* line, const char** text, size_t* len) {
+// *cutLength: as ReadLineFrom gives it.
+inline bool NextLine(BufferedSource& source, char* line, const char** text, size_t* len,
+                     size_t* cutLength) {
+  *cutLength = 0;
   if (source.EmptyLine()) {
     *text = line;  // not read: the length is 0
     *len = 0;
     return true;
   }
   if (source.PlainLine(text, len, MAX_LINE_CHARS)) return true;
-  if (ReadLineFrom(source, line, MAX_LINE_CHARS) == nullptr) return false;
+  if (ReadLineFrom(source, line, MAX_LINE_CHARS, cutLength) == nullptr) return false;
   line[MAX_LINE_CHARS] = 0;
   *text = line;
   *len = std::strlen(line);
@@ -110,12 +126,19 @@ struct BlockState {
   unsigned writePos;    // next free byte of CltBuff
 };
 
+// Line number of the block's data line that was counted last.
+unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count - 1 + g_nMarkers; }
+
 enum class LineStep { Next, Separator, Overflow };
 
 // One line of the block (len bytes at text, not terminated) into CltBuff and the index.
 inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   if (IsSeparator(text, len)) return LineStep::Separator;
-  if (IsMarker(text, len)) return LineStep::Next;
+  if (IsMarker(text, len)) {
+    if (g_nMarkers < MARKERS_KEPT) g_markerAt[g_nMarkers] = b.count;
+    ++g_nMarkers;
+    return LineStep::Next;
+  }
   ++b.count;
   while (len > 0 && *text == ' ') {
     ++text;
@@ -123,10 +146,12 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   }
   if (b.writePos + len + 1 >= CLTBUFF_SIZE) {
     LogLine("\n*** Warning *** CltBuff too small some data lost\n\n");
+    if (len > 0) NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), text, len, 0);
     return LineStep::Overflow;
   }
   if (b.count >= CLT_FIELD_IDX_SIZE) {
     LogLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n");
+    if (len > 0) NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), text, len, 0);
     return LineStep::Overflow;
   }
   if (len > 0) {
@@ -165,12 +190,18 @@ BlockEnd ReadBlock(char* line) {
     source.Consume(used);
     if (step != LineStep::Next) break;
     const char* text;
-    size_t len;
-    if (!NextLine(source, line, &text, &len)) break;
+    size_t len, cutLength;
+    if (!NextLine(source, line, &text, &len, &cutLength)) break;
+    unsigned counted = b.count;
     step = TakeLine(text, len, b);
+    if (cutLength > 0 && b.count != counted && step != LineStep::Overflow)
+      NoteBlockLine(NOTE_CUT, b.count, LastDataLine(b), text, len, static_cast<int>(cutLength));
     if (step != LineStep::Next) break;
   }
   g_lineCount = b.count;
+  // The line past the format's fields that ended the block is stored, yet carries no field.
+  if (step == LineStep::Overflow && b.count > b.fieldCount && b.highest == b.count && b.lens[b.count] > 0)
+    NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), b.buff + b.index[b.count], b.lens[b.count], 0);
   context.highestIdx = b.highest;
   switch (step) {
     case LineStep::Separator:
@@ -200,6 +231,7 @@ int XferLdr(const char* path) {
   g_pFile = std::fopen(path, "rb");
   if (g_pFile == nullptr) FatalExit(kFatalExitStatus, "Couldn't open file %s\n", path);
   g_clientOrdinal = 0;
+  g_nextFileLine = 2;
 
   // A header longer than HEADER_MAX bytes is cut there.
   char header[HEADER_MAX + 1];
@@ -238,7 +270,11 @@ int LoadClient() {
     CltBuff[0] = 0;
     g_lineCount = 0;
     ++g_clientOrdinal;
+    g_blockFirstLine = g_nextFileLine;
+    g_nMarkers = 0;
+    BeginClientNotes();
     BlockEnd end = ReadBlock(line);
+    g_nextFileLine += g_lineCount + g_nMarkers + (end == BlockEnd::Separator ? 1 : 0);
     ClearStaleFieldIndex(stale);
     if (end == BlockEnd::Overflow) DiscardRestOfBlock(line);
     if (g_lineCount > 0) break;
@@ -282,6 +318,12 @@ char* ClientLineText(unsigned position) {
   return CltBuff + CltFieldIdx[position];
 }
 
+unsigned ClientLineLength(unsigned position) {
+  if (CltBuff == nullptr || position == 0 || position >= CLT_FIELD_IDX_SIZE || CltFieldIdx[position] == 0)
+    return 0;
+  return Transfer().lineLen[position];
+}
+
 char* FieldLineAndLength(unsigned fieldNum, uint8_t** length) {
   *length = nullptr;
   if (g_pConverter == nullptr || CltBuff == nullptr) return nullptr;
@@ -297,3 +339,11 @@ char* FieldLineAndLength(unsigned fieldNum, uint8_t** length) {
 unsigned ClientLineCount() { return g_lineCount; }
 
 unsigned ClientOrdinal() { return g_clientOrdinal; }
+
+unsigned ClientFileLine(unsigned position) {
+  unsigned markers = 0;
+  for (unsigned i = 0; i < g_nMarkers && i < MARKERS_KEPT; ++i)
+    if (g_markerAt[i] < position) ++markers;
+  // Markers past the kept ones are taken to follow the line.
+  return g_blockFirstLine + position - 1 + markers;
+}

@@ -44,6 +44,9 @@ XferProg* CurrentConverter();
 // the empty text at offset 0 of CltBuff when the block has no such line. Writable (field
 // access writes cleaned texts back). Null when no client buffer exists.
 char* ClientLineText(unsigned position);
+// Length of ClientLineText(position), as the loader keeps it (0 for a position without
+// a line).
+unsigned ClientLineLength(unsigned position);
 // ClientLineText of the line that carries field fieldNum in the converter's sequence;
 // null when there is no converter, no client buffer or the format does not carry the field.
 // *length is the length of its text, kept by the loader and to be updated by whoever
@@ -53,5 +56,8 @@ char* FieldLineAndLength(unsigned fieldNum, uint8_t** length);
 // Data lines of the current client, and its position in the file (1 for the first).
 unsigned ClientLineCount();
 unsigned ClientOrdinal();
+// Line number in the extraction file (the header is line 1) of the current client's data
+// line `position` (1-based), marker lines counted.
+unsigned ClientFileLine(unsigned position);
 
 #endif  // EXTRACT_LOADER_H

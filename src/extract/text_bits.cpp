@@ -69,6 +69,17 @@ void FreeTextBits() {
   b.marked = nullptr;
 }
 
+const uint64_t* FieldTextBits(unsigned* words) {
+  TextBitsCache& b = Bits();
+  *words = b.words;
+  return b.bits;
+}
+
+unsigned FieldAtPosition(unsigned position) {
+  TextBitsCache& b = Bits();
+  return b.positionField != nullptr && position < b.positions ? b.positionField[position] : 0;
+}
+
 bool FieldMayHaveText(unsigned fieldNum) {
   TextBitsCache& b = Bits();
   if (b.bits == nullptr || fieldNum >= b.fields) return true;

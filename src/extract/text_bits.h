@@ -3,6 +3,8 @@
 #ifndef EXTRACT_TEXT_BITS_H
 #define EXTRACT_TEXT_BITS_H
 
+#include <cstdint>
+
 class XferProg;
 
 // Sizes the bits for the converter's fields and marks, once per transfer, each field the
@@ -14,6 +16,11 @@ void ResetTextBits();
 // The block's line at 1-based position holds text.
 void NoteLineText(unsigned position);
 void FreeTextBits();
+// The current client's bits (field f is bit f % 64 of word f / 64) and, in *words, their
+// number of words; null when there are none.
+const uint64_t* FieldTextBits(unsigned* words);
+// The field that data line `position` (1-based) carries; 0 for none.
+unsigned FieldAtPosition(unsigned position);
 
 // False only when the field's line held no text when loaded (it never gains any: reads
 // only write back shorter texts) and the converter leaves its text alone, so that RawField

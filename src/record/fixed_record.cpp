@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "extract/notes.h"
 #include "platform/platform.h"
 #include "util/bytes.h"
 #include "util/log.h"
@@ -63,6 +64,7 @@ void SetFixedKeywordRecord(const unsigned char* bytes, unsigned long n) {
 void SetFixedName(const char* name) {
   if (m_pM_rec == nullptr) return;
   size_t n = strnlen(name, fixed_rec::NAME_SIZE);
+  if (n == fixed_rec::NAME_SIZE && name[n] != 0) NoteNameCut(name, std::strlen(name));
   std::memset(m_pM_rec + fixed_rec::NAME, ' ', fixed_rec::NAME_SIZE);
   std::memcpy(m_pM_rec + fixed_rec::NAME, name, n);
 }

@@ -7,12 +7,23 @@
 
 namespace {
 
+HeldNumberHook g_pHeldNumberHook = nullptr;  // told of every reading held to the range
+
+// A reading past the 32-bit range: held to it, and told. Kept out of line so that the
+// readings (nearly all within range) stay small enough to be inlined where they are used.
+[[gnu::cold, gnu::noinline]] long HeldToRange(const char* text, int64_t value) {
+  if (value == INT32_MIN) return INT32_MIN;  // the one magnitude past INT32_MAX that fits
+  long kept = value > INT32_MAX ? INT32_MAX : INT32_MIN;
+  if (g_pHeldNumberHook != nullptr) g_pHeldNumberHook(text, kept);
+  return kept;
+}
+
 // strtol's reading in the C locale, done here because the mapping converts tens of
 // thousands of texts per client: white space, a sign, then digits. Past the 32-bit range
 // the digits no longer matter, as the result is held to it. kSkipCommas reads the text as
 // if its commas were gone, wherever they are, without changing it.
 template <bool kSkipCommas>
-long ReadLong(const char* text) {
+[[gnu::always_inline]] inline long ReadLong(const char* text) {
   const char* p = text;
   while ((kSkipCommas && *p == ',') || *p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
   bool negative = *p == '-';
@@ -28,10 +39,9 @@ long ReadLong(const char* text) {
     }
     if (magnitude < kBeyond) magnitude = magnitude * 10 + digit;
   }
-  int64_t value = negative ? -magnitude : magnitude;
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<long>(value);
+  if (magnitude > INT32_MAX) [[unlikely]]
+    return HeldToRange(text, negative ? -magnitude : magnitude);
+  return static_cast<long>(negative ? -magnitude : magnitude);
 }
 
 }  // namespace
@@ -76,3 +86,5 @@ double TextToDouble(const char* text) {
 }
 
 long TextToLongWithoutCommas(const char* text) { return ReadLong<true>(text); }
+
+void SetHeldNumberHook(HeldNumberHook hook) { g_pHeldNumberHook = hook; }

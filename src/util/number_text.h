@@ -12,4 +12,10 @@ double TextToDouble(const char* text);
 // in one pass and without changing the text: the commas are passed over wherever they are.
 long TextToLongWithoutCommas(const char* text);
 
+// Called with the text and the value kept whenever a reading of TextToLong or
+// TextToLongWithoutCommas is held to the 32-bit range (the review notes listen); null,
+// as at load, for none.
+using HeldNumberHook = void (*)(const char* text, long kept);
+void SetHeldNumberHook(HeldNumberHook hook);
+
 #endif  // UTIL_NUMBER_TEXT_H

@@ -104,43 +104,54 @@ TEST_F(AccountTable, NumbersBeyond32BitsSkipTheLine) {
   EXPECT_EQ(stamp, -2147483647 - 1);
 }
 
-TEST_F(AccountTable, FullTableRefusesFurtherEntries) {
+TEST_F(AccountTable, TheTableGrowsPastItsFirstSize) {
+  // More checkpoint lines than the first size are all read, and a run adds past it too.
   std::string lines;
   for (int i = 1; i <= 2001; ++i) lines += std::to_string(i) + " 1 K" + std::to_string(i) + "\n";
-  std::string log = Read(lines);
-  // Entry 0 stays empty, so 1999 entries fit; the other two lines are reported.
-  EXPECT_NE(log.find("ACCOUNTTABLESIZE exceeded initializing from CHKPT\n"
-                     "ACCOUNTTABLESIZE exceeded initializing from CHKPT\n"
-                     "Read 1999 account numbers from old check point file\n"),
-            std::string::npos);
+  EXPECT_EQ(Read(lines), "Read 2001 account numbers from old check point file\n");
+  StdoutCapture out;
+  for (int i = 0; i < 3 * ACCOUNTTABLESIZE; ++i)
+    ASSERT_TRUE(AddAccount(("NEW" + std::to_string(i)).c_str(), 5000 + i, 1));
+  EXPECT_EQ(out.End(), "");
+  EXPECT_FALSE(AccountTableFull());
+  int account, stamp;
+  for (int i : {1, 1999, 2000, 2001}) {
+    ASSERT_TRUE(FindAccount(("k" + std::to_string(i)).c_str(), &account, &stamp)) << i;
+    EXPECT_EQ(account, i);
+  }
+  for (int i : {0, 1998, 5999}) {
+    ASSERT_TRUE(FindAccount(("new" + std::to_string(i)).c_str(), &account, &stamp)) << i;
+    EXPECT_EQ(account, 5000 + i);
+  }
+  EXPECT_FALSE(FindAccount("k2002", &account, &stamp));
+}
+
+TEST_F(AccountTable, WithoutATableNothingIsAdded) {
   StdoutCapture out;
   EXPECT_FALSE(AddAccount("NEW", 5000, 1));
   EXPECT_EQ(out.End(), "ACCOUNTTABLESIZE exceeded! Remove old file CHKPT ?\n");
-  int account, stamp;
-  EXPECT_TRUE(FindAccount("k1999", &account, &stamp));
-  EXPECT_FALSE(FindAccount("k2000", &account, &stamp));
 }
 
-TEST_F(AccountTable, EveryKeyOfAFullTableFindsItsFirstEntry) {
+TEST_F(AccountTable, EveryKeyFindsItsFirstEntryAcrossGrowth) {
   // 1,500 keys, then 400 of them again in the other case with other accounts, then added
-  // ones up to the full table: each key, in either case, gives the account of its first
-  // entry, and keys that were never stored give none.
+  // ones well past the first size: each key, in either case, gives the account of its
+  // first entry, and keys that were never stored give none.
   auto key = [](int i, bool upper) { return std::string(upper ? "BN" : "bn") + std::to_string(i * 7919); };
   std::string lines;
   for (int i = 1; i <= 1500; ++i) lines += std::to_string(i) + " 1 " + key(i, true) + "\n";
   for (int i = 1; i <= 400; ++i) lines += std::to_string(100000 + i) + " 2 " + key(i * 3, false) + "\n";
   Read(lines);
-  for (int i = 1501; i <= 1599; ++i) ASSERT_TRUE(AddAccount(key(i, false).c_str(), 200000 + i, 3));
-  EXPECT_TRUE(AccountTableFull());
+  for (int i = 1501; i <= 4599; ++i) ASSERT_TRUE(AddAccount(key(i, false).c_str(), 200000 + i, 3));
+  for (int i = 1; i <= 100; ++i) ASSERT_TRUE(AddAccount(key(i, false).c_str(), 300000 + i, 4));
   int account = 0, stamp = 0;
-  for (int i = 1; i <= 1599; ++i) {
+  for (int i = 1; i <= 4599; ++i) {
     for (bool upper : {false, true}) {
       ASSERT_TRUE(FindAccount(key(i, upper).c_str(), &account, &stamp)) << key(i, upper);
       EXPECT_EQ(account, i <= 1500 ? i : 200000 + i) << key(i, upper);
       EXPECT_EQ(stamp, i <= 1500 ? 1 : 3) << key(i, upper);
     }
   }
-  for (int i = 1600; i <= 1700; ++i) EXPECT_FALSE(FindAccount(key(i, true).c_str(), &account, &stamp));
+  for (int i = 4600; i <= 4700; ++i) EXPECT_FALSE(FindAccount(key(i, true).c_str(), &account, &stamp));
   EXPECT_FALSE(FindAccount("", &account, &stamp));
 }
 

@@ -160,9 +160,9 @@ TEST_F(HostCallOrder, KnownKeyNewKeyAndAKeyWhoseFileExists) {
   int thirdStamp = static_cast<int>(
       QueryInt(m_db.Path(), "SELECT stamp FROM client WHERE account = ?1", {third}));
   EXPECT_EQ(g_calls,
-            Join({// The checkpoint's account: no family file of 2024 yet, so it is kept.
+            Join({// The checkpoint's account: no 2024 return yet, so it is kept.
                   {"CheckAcct 42 2024"}, WritingCalls(42, 1234, 2024),
-                  // Same key again: account 42 now has its 2024 file, so a second check
+                  // Same key again: account 42 now holds its 2024 return, so a second check
                   // (result ignored) and a new account.
                   {"CheckAcct 42 2024", "CheckAcct 42 2024"}, WritingCalls(second, secondStamp, 2024),
                   // A key not seen: the check is made with account 0.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,8 +179,9 @@ TEST_F(XferE2E, TransferredClientStoresItsRowAndRecords) {
 }
 
 TEST_F(XferE2E, ClientsWithTheSameKeyShareAnAccount) {
-  // Same year with the file directory: the first client's family file makes CheckAcct
-  // answer true, so the second is a different client.
+  // Same year with the file directory: the first client's return (record 23) makes CheckAcct
+  // answer true, so the second is a different client. The following year's family file,
+  // which the first client's transfer made, holds no return of that year yet.
   struct {
     const char* name;
     const char* secondYearEnd;
@@ -189,6 +191,7 @@ TEST_F(XferE2E, ClientsWithTheSameKeyShareAnAccount) {
       {"no file directory, same year", "31-12-2024", false, true},
       {"family file of the year not there yet", "31-12-2027", true, true},
       {"family file of the year already there", "31-12-2024", true, false},
+      {"next year, its file carried forward", "31-12-2025", true, true},
   };
   CQVFileDir* dir = g_pCQVFileDir;
   for (const auto& c : cases) {
@@ -207,6 +210,66 @@ TEST_F(XferE2E, ClientsWithTheSameKeyShareAnAccount) {
       EXPECT_EQ(Stamp(a[1]), I32At(MemberRecord(Db(), a[0], 2024, 0), 76)) << c.name;
     }
   }
+}
+
+// A corporation's second year lands in its first year's account, in one file or in a
+// second transfer that knows the account from the checkpoint file. Record 22 of the
+// second year then holds what the first year carried forward (its schedules) followed by
+// the second year's statements.
+TEST_F(XferE2E, SecondYearLandsInTheFirstYearsAccount) {
+  FieldTexts first = Client("Two Year Ltd", "31-12-2023", "222222222RC0001");
+  FieldTexts second = Client("Two Year Ltd", "31-12-2024", "222222222RC0001");
+  // The second year's statements as a transfer of that year alone stores them.
+  std::vector<int> alone = Accounts(Transfer({second}));
+  ASSERT_EQ(alone.size(), 1u);
+  Bytes statements2024 = Payload(MemberRecord(Db(), alone[0], 2024, 22));
+  ExecSqlOn(Db(), "DELETE FROM member_record");
+  ExecSqlOn(Db(), "DELETE FROM family_file");
+  ExecSqlOn(Db(), "DELETE FROM client");
+
+  for (bool oneFile : {true, false}) {
+    SCOPED_TRACE(oneFile ? "one file" : "two files");
+    std::vector<int> a;
+    Bytes carried;
+    if (oneFile) {
+      a = Accounts(Transfer({first, second}));
+    } else {
+      a = Accounts(Transfer({first}));
+      ASSERT_EQ(a.size(), 1u);
+      carried = MemberRecord(Db(), a[0], 2024, 22);
+      WriteCheckpoint(std::to_string(a[0]) + " " + std::to_string(Stamp(a[0])) + " 222222222RC0001\n");
+      std::vector<int> b = Accounts(Transfer({second}));
+      std::remove("CHKPT");
+      a.insert(a.end(), b.begin(), b.end());
+    }
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[1], a[0]);
+    Bytes rec23of2023 = MemberRecord(Db(), a[0], 2023, 23);
+    if (oneFile) carried = Concat({MemberHeader(a[0], static_cast<int32_t>(Stamp(a[0]))), Payload(rec23of2023)});
+    EXPECT_EQ(carried, rec23of2023);  // the carried-forward schedules, as record 22 of 2024
+    EXPECT_EQ(MemberRecord(Db(), a[0], 2024, 22), Concat({carried, statements2024}));
+    EXPECT_FALSE(MemberRecord(Db(), a[0], 2024, 23).empty());
+    EXPECT_EQ(QueryInts(Db(), "SELECT year FROM family_file WHERE account = ?1 ORDER BY year", {a[0]}),
+              (std::vector<int64_t>{2023, 2024, 2025}));
+    EXPECT_EQ(QueryRows(Db(), "SELECT 1 FROM client"), 1);
+    ExecSqlOn(Db(), "DELETE FROM member_record");
+    ExecSqlOn(Db(), "DELETE FROM family_file");
+    ExecSqlOn(Db(), "DELETE FROM client");
+  }
+}
+
+// More new clients than the account table's first size: every one is remembered, so a
+// business number seen 2,499 clients earlier keeps its account in another year.
+TEST_F(XferE2E, AClientAfterTwoThousandOthersKeepsItsAccount) {
+  std::vector<FieldTexts> clients;
+  for (int i = 0; i < 2499; ++i)
+    clients.push_back(Client("Client " + std::to_string(i), "31-12-2024", std::to_string(100000000 + i)));
+  clients.push_back(Client("Client 0", "31-12-2025", "100000000"));
+  std::vector<int> a = Accounts(Transfer(clients));
+  ASSERT_EQ(a.size(), 2500u);
+  EXPECT_EQ(a.back(), a.front());
+  EXPECT_EQ(std::set<int>(a.begin(), a.end() - 1).size(), 2499u);
+  EXPECT_EQ(m_log.find("ACCOUNTTABLESIZE"), std::string::npos);
 }
 
 TEST_F(XferE2E, CheckpointGivesAccountAndStamp) {

@@ -180,4 +180,18 @@ TEST(ComplementPercent, Cases) {
   ExpectEach(cases, std::size(cases), [](char* t) { EXPECT_EQ(ComplementPercent(t), t); });
 }
 
+TEST(CleansToEmpty, AgreesWithTheCleaning) {
+  // Placeholders with blanks around, commas alone, texts that only look empty.
+  const char* texts[] = {"0",     " 0 ",      "_",      "nil",        "NIL ",   ".",      "/  /",
+                         "###-###-###",      "dd-mm-yyyy", "DD/MM/2024", "yyyy/mm/dd", ",,,,,",
+                         ",,,,",  " ,,,,,, ", "0,,,,",  "()",         "-",      "0.0",    "00",
+                         "DD-MM", "D",        "x",      "   ",        "1,234",  "(1,234)", "NILE"};
+  for (const char* text : texts) {
+    char copy[FIELD_BUF_SIZE];
+    std::snprintf(copy, sizeof copy, "%s", text);
+    bool empty = CleanFieldTextOfLength(copy, std::strlen(copy)) == 0;
+    EXPECT_EQ(CleansToEmpty(text, std::strlen(text)), empty) << "\"" << text << "\"";
+  }
+}
+
 }  // namespace

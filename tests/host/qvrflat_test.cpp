@@ -167,9 +167,6 @@ void MakeFamilyFile() {
 TEST(QvHost, FamilyFileRoundTrip) {
   TempHostDb db;
   MakeFamilyFile();
-  EXPECT_TRUE(g_pCQVFileDir->CheckAcct(42, 2024));
-  EXPECT_FALSE(g_pCQVFileDir->CheckAcct(42, 2025));
-  EXPECT_FALSE(g_pCQVFileDir->CheckAcct(43, 2024));
   EXPECT_EQ(MemberRecord(db.Path(), 42, 2024, 0), Text("perm"));
   EXPECT_EQ(MemberRecord(db.Path(), 42, 2024, 22), Text("twenty-two"));
   EXPECT_EQ(QueryRows(db.Path(), "SELECT 1 FROM member_record"), 2);  // record 23 never written
@@ -260,7 +257,6 @@ TEST(QvHost, EndedClientsOutliveTheConnection) {
     EXPECT_EQ(QvHost_EndClient(), 0);
   }
   ASSERT_EQ(QvHost_Open(path.c_str()), 0);  // an existing database of ours opens again
-  EXPECT_TRUE(g_pCQVFileDir->CheckAcct(42, 2024));
   int status = -1;
   CFamFileDB* file = g_pCFamFileMgr->OpenFamFile(42, 2024, 0, 0, 0, &status);
   ASSERT_NE(file, nullptr);
@@ -268,6 +264,40 @@ TEST(QvHost, EndedClientsOutliveTheConnection) {
   file->CloseFile(&status);
   file->ReleaseFile();
   QvHost_Close();
+}
+
+TEST(QvHost, CheckAcctIsTrueOnlyForAYearWithItsOwnReturn) {
+  TempHostDb db;
+  // A family file with a permanent record and record 22 is what the year before carries
+  // forward: the year is still free for the client's own return.
+  MakeFamilyFile();
+  struct {
+    long account;
+    int year;
+    bool taken;
+  } before[] = {{42, 2024, false}, {42, 2025, false}, {43, 2024, false}, {0, 2024, false}};
+  for (const auto& c : before)
+    EXPECT_EQ(g_pCQVFileDir->CheckAcct(c.account, c.year), c.taken) << c.account << " " << c.year;
+  int status = -1;
+  CFamFileDB* file = g_pCFamFileMgr->OpenFamFile(42, 2024, 0, 0, 0, &status);
+  ASSERT_NE(file, nullptr);
+  file->InitializeFromFile(false);
+  ASSERT_NE(file->GetMemberById(42), nullptr);
+  // A record 23 object left empty is no return either.
+  ASSERT_NE(file->GetMemberById(42)->GetRec(23, 0, false), nullptr);
+  file->CloseFile(&status);
+  file->ReleaseFile();
+  EXPECT_FALSE(g_pCQVFileDir->CheckAcct(42, 2024));
+  file = g_pCFamFileMgr->OpenFamFile(42, 2024, 0, 0, 0, &status);
+  ASSERT_NE(file, nullptr);
+  file->InitializeFromFile(false);
+  ASSERT_TRUE(file->GetMemberById(42)->GetRec(23, 0, false)->WriteData("return", 6, 1));
+  EXPECT_TRUE(file->CloseFile(&status));
+  file->ReleaseFile();
+  EXPECT_TRUE(g_pCQVFileDir->CheckAcct(42, 2024));
+  EXPECT_FALSE(g_pCQVFileDir->CheckAcct(42, 2025));
+  EXPECT_EQ(QvHost_EndClient(), 0);
+  EXPECT_TRUE(g_pCQVFileDir->CheckAcct(42, 2024));  // from the database, after the cache
 }
 
 TEST(QvHost, FailedCloseStoresNothingOfItself) {

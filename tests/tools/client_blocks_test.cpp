@@ -151,16 +151,19 @@ TEST(Sha256, MatchesKnownDigests) {
 }
 
 TEST(ClientReportRows, QuoteTextsAndShowNamesInUtf8) {
-  xfert2::ClientRow transferred{3, 210, true, 42, "Caf\xe9, \"Nord\" Lt\xe9""e", "", 1.25};
-  EXPECT_EQ(xfert2::CsvRow(transferred), "3,210,yes,42,\"Caf\xc3\xa9, \"\"Nord\"\" Lt\xc3\xa9""e\",,1.250\n");
+  xfert2::ClientRow transferred{3, 210, true, 42, "Caf\xe9, \"Nord\" Lt\xe9""e", "", 1.25, {1, 0, 2, 0, 5}};
+  EXPECT_EQ(xfert2::CsvRow(transferred),
+            "3,210,yes,42,\"Caf\xc3\xa9, \"\"Nord\"\" Lt\xc3\xa9""e\",,1.250,1,0,2,0,5\n");
   EXPECT_EQ(xfert2::JsonRow(transferred),
             "{\"position\":3,\"first_line\":210,\"transferred\":true,\"account\":42,"
-            "\"name\":\"Caf\xc3\xa9, \\\"Nord\\\" Lt\xc3\xa9""e\",\"reason\":\"\",\"seconds\":1.25}\n");
+            "\"name\":\"Caf\xc3\xa9, \\\"Nord\\\" Lt\xc3\xa9""e\",\"reason\":\"\",\"seconds\":1.25,"
+            "\"notes\":{\"unread\":1,\"number\":0,\"cut\":2,\"date\":0,\"dropped\":5}}\n");
   xfert2::ClientRow skipped{4, 300, false, -1, "Old Ltd.", "no year-end date", 0.0004};
-  EXPECT_EQ(xfert2::CsvRow(skipped), "4,300,no,,Old Ltd.,no year-end date,0.000\n");
+  EXPECT_EQ(xfert2::CsvRow(skipped), "4,300,no,,Old Ltd.,no year-end date,0.000,0,0,0,0,0\n");
   EXPECT_EQ(xfert2::JsonRow(skipped),
             "{\"position\":4,\"first_line\":300,\"transferred\":false,\"account\":null,"
-            "\"name\":\"Old Ltd.\",\"reason\":\"no year-end date\",\"seconds\":0.0}\n");
+            "\"name\":\"Old Ltd.\",\"reason\":\"no year-end date\",\"seconds\":0.0,"
+            "\"notes\":{\"unread\":0,\"number\":0,\"cut\":0,\"date\":0,\"dropped\":0}}\n");
 }
 
 }  // namespace

@@ -301,7 +301,7 @@ TEST(Xfert2Args, MisspeltWordsGetASuggestionAndEveryLineItsPrefix) {
   } cases[] = {
       {{"trasnfer", sample}, "xfert2: 'trasnfer' is not a command; did you mean 'transfer'?\n"},
       {{"dupm"}, "xfert2: 'dupm' is not a command; did you mean 'dump'?\n"},
-      {{"frobnicate"}, "xfert2: 'frobnicate' is not a command; the commands are transfer, count, keywords, dump\n"},
+      {{"frobnicate"}, "xfert2: 'frobnicate' is not a command; the commands are transfer, count, fields, keywords, dump\n"},
       {{"keywords", "buidl"}, "xfert2: 'buidl' is not a command; did you mean 'build'?\n"},
       {{"transfer", sample, "--dryrun"},
        "xfert2: The following argument was not expected: --dryrun\nxfert2: did you mean '--dry-run'?\n"},

@@ -95,8 +95,24 @@ std::vector<std::string> Cells(const std::string& row) {
   return cells;
 }
 
+// The row without its seconds column, which comes before the five note counts.
 std::string WithoutSeconds(const std::string& csvLine) {
-  return csvLine.substr(0, csvLine.rfind(','));
+  std::string line = csvLine;
+  std::string counts;
+  for (int i = 0; i < 6; ++i) {
+    size_t comma = line.rfind(',');
+    if (i < 5) counts = line.substr(comma) + counts;
+    line.resize(comma);
+  }
+  return line + counts;
+}
+
+// The seconds column of a row.
+std::string SecondsOf(const std::string& csvLine) {
+  size_t end = csvLine.size();
+  for (int i = 0; i < 5; ++i) end = csvLine.rfind(',', end - 1);
+  size_t begin = csvLine.rfind(',', end - 1) + 1;
+  return csvLine.substr(begin, end - begin);
 }
 
 TEST(Xfert2Report, OneRowPerClientReadInCsvAndJsonLines) {
@@ -111,15 +127,15 @@ TEST(Xfert2Report, OneRowPerClientReadInCsvAndJsonLines) {
 
   std::vector<std::string> rows = Lines(ReadWholeFile(csv));
   ASSERT_EQ(rows.size(), 4u) << ReadWholeFile(csv);
-  EXPECT_EQ(rows[0], "position,first_line,transferred,account,name,reason,seconds");
-  EXPECT_EQ(WithoutSeconds(rows[1]), "1," + std::to_string(first[0]) + ",yes,1,Alpha Trading Ltd.,");
+  EXPECT_EQ(rows[0], "position,first_line,transferred,account,name,reason,seconds,unread,number,cut,"
+                     "date,dropped");
+  EXPECT_EQ(WithoutSeconds(rows[1]), "1," + std::to_string(first[0]) + ",yes,1,Alpha Trading Ltd.,,0,0,0,0,0");
   EXPECT_EQ(WithoutSeconds(rows[2]), "2," + std::to_string(first[1]) +
                                          ",no,,Old Harbour Ltd.,year-end date 31-12-1985: year 1985 "
-                                         "is not transferred");
-  EXPECT_EQ(WithoutSeconds(rows[3]), "3," + std::to_string(first[2]) + ",no,,,no name");
+                                         "is not transferred,0,0,0,0,0");
+  EXPECT_EQ(WithoutSeconds(rows[3]), "3," + std::to_string(first[2]) + ",no,,,no name,0,0,0,0,0");
   for (size_t i = 1; i < rows.size(); ++i)
-    EXPECT_TRUE(std::regex_match(rows[i].substr(rows[i].rfind(',') + 1), std::regex(R"(\d+\.\d{3})")))
-        << rows[i];
+    EXPECT_TRUE(std::regex_match(SecondsOf(rows[i]), std::regex(R"(\d+\.\d{3})"))) << rows[i];
 
   std::vector<std::string> objects = Lines(ReadWholeFile(json));
   ASSERT_EQ(objects.size(), 3u);

@@ -10,8 +10,6 @@
 
 namespace xfert2 {
 
-namespace {
-
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
@@ -22,10 +20,19 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
+namespace {
+
 std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", seconds);
   return text;
+}
+
+// ",unread,number,cut,date,dropped" of a row.
+std::string NoteColumns(const NoteCounts& notes) {
+  std::string out;
+  for (int count : notes) out += "," + std::to_string(count);
+  return out;
 }
 
 bool Finish(FILE* file, const std::string& path) {
@@ -42,15 +49,17 @@ bool Finish(FILE* file, const std::string& path) {
 
 }  // namespace
 
-std::string CsvHeader() { return "position,first_line,transferred,account,name,reason,seconds\n"; }
+std::string CsvHeader() {
+  return "position,first_line,transferred,account,name,reason,seconds,unread,number,cut,date,"
+         "dropped\n";
+}
 
 std::string CsvRow(const ClientRow& row) {
   return std::to_string(row.position) + "," + std::to_string(row.firstLine) + "," +
          (row.transferred ? "yes" : "no") + "," +
          (row.account >= 0 ? std::to_string(row.account) : std::string()) + "," +
          CsvField(SpreadsheetSafe(DisplayText(row.name))) + "," + CsvField(SpreadsheetSafe(row.reason)) +
-         "," + Seconds(row.seconds) +
-         "\n";
+         "," + Seconds(row.seconds) + NoteColumns(row.notes) + "\n";
 }
 
 std::string JsonRow(const ClientRow& row) {
@@ -66,6 +75,9 @@ std::string JsonRow(const ClientRow& row) {
   j["reason"] = row.reason;
   // Three decimals, as in the CSV form.
   j["seconds"] = static_cast<double>(static_cast<long long>(row.seconds * 1000 + 0.5)) / 1000;
+  nlohmann::ordered_json notes;
+  for (int kind = 1; kind <= kNoteKinds; ++kind) notes[NoteKindName(kind)] = row.notes[kind - 1];
+  j["notes"] = notes;
   return j.dump() + "\n";
 }
 

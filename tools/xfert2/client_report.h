@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "client_notes.h"
+
 namespace xfert2 {
 
 struct ClientRow {
@@ -16,11 +18,16 @@ struct ClientRow {
   std::string name;      // the corporation's name as the file has it (single-byte text)
   std::string reason;    // why it was not transferred, in UTF-8; "" when it was
   double seconds = 0;    // time the library spent on it
+  NoteCounts notes{};    // the library's review notes of the client, per kind
 };
+
+// A CSV cell: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(const std::string& text);
 
 // The CSV header line, with its line end.
 std::string CsvHeader();
-// One CSV line: position,first_line,transferred(yes/no),account,name,reason,seconds.
+// One CSV line: position,first_line,transferred(yes/no),account,name,reason,seconds, then
+// the notes per kind: unread,number,cut,date,dropped.
 // Names are decoded from Windows-1252 with control bytes escaped (DisplayText), cells a
 // spreadsheet would take for a formula are made text, and cells holding a comma, a
 // quote or a line end are quoted.

@@ -27,12 +27,14 @@ struct TransferOptions {
   std::string reportCsv;          // --report: one CSV row per client read ("" for none)
   std::string reportJson;         // --report-json: one JSON line per client read
   std::string logPath;            // --log: the library's log lines go here, not to stdout
+  std::string notesPath;          // --notes: one row per review note (JSON Lines for .jsonl)
   bool dryRun = false;            // map everything into an in-memory database
   bool quiet = false;             // only messages about problems
   bool verbose = false;           // one line per client with its first line and reason
   bool syncFull = false;          // --sync full: every client's commit survives power loss
   bool resume = false;            // transfer only the clients not yet handled
   bool again = false;             // transfer every client once more
+  bool skipExisting = false;      // leave out clients whose business number and year are stored
 };
 
 // Runs one transfer into the database and returns its exit status: kExitOk,
@@ -40,6 +42,17 @@ struct TransferOptions {
 // transferred without --resume or --again), kExitVersionMismatch, kExitDatabase or
 // kExitCancelled.
 int RunTransfer(const TransferOptions& options);
+
+struct FieldsOptions {
+  std::string extraction;  // extraction file to read
+  std::string keywords;    // keyword file the mapping runs with
+  bool json = false;       // one JSON array instead of text
+};
+
+// Runs the mapping over every client of the file without writing anything and prints
+// every field number that holds data in some client: in how many, and whether the
+// mapping read it. 0; kExitFile when the file cannot be used, kExitVersionMismatch.
+int RunFields(const FieldsOptions& options);
 
 // Prints the number of clients a transfer of the file reads (the same header check and
 // client blocks); 0, or kExitFailure / kExitVersionMismatch after a message.

@@ -8,18 +8,23 @@
 #include "client_blocks.h"
 #include "commands.h"
 #include "header_check.h"
+#include "io_checks.h"
 
 namespace xfert2 {
 
 int RunCount(const std::string& extraction) {
-  std::ifstream in(extraction, std::ios::binary);
+  // A pipe or a device would be read for ever.
+  std::string reason = NotRegularReason(extraction, false);
+  std::ifstream in;
+  if (reason.empty()) in.open(extraction, std::ios::binary);
   std::ostringstream bytes;
   if (in) bytes << in.rdbuf();
-  if (!in || in.bad()) {
+  if (reason.empty() && (!in || in.bad())) reason = std::strerror(errno);
+  if (!reason.empty()) {
     std::fprintf(stderr,
                  "xfert2: cannot read the extraction file %s: %s; check that it is still there "
                  "and that you may read it.\n",
-                 extraction.c_str(), std::strerror(errno));
+                 extraction.c_str(), reason.c_str());
     return kExitFile;
   }
   std::string text = bytes.str();

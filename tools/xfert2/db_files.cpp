@@ -22,11 +22,14 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int Refuse(const std::string& dbPath, const std::string& problem) {
-  std::fprintf(stderr,
-               "xfert2: cannot use the client database %s: %s; name another with --db. Nothing "
-               "was transferred.\n",
-               dbPath.c_str(), problem.c_str());
+constexpr char kNameAnother[] = "name another with --db";
+constexpr char kCheckPermissions[] =
+    "check the permissions of the file and of its directory (a transfer writes both), or "
+    "name another with --db";
+
+int Refuse(const std::string& dbPath, const std::string& problem, const char* fix = kNameAnother) {
+  std::fprintf(stderr, "xfert2: cannot use the client database %s: %s; %s. Nothing was transferred.\n",
+               dbPath.c_str(), problem.c_str(), fix);
   return kExitDatabase;
 }
 
@@ -51,11 +54,13 @@ int CheckDatabasePlace(const std::string& dbPath) {
   if (!S_ISDIR(info.st_mode)) return Refuse(dbPath, dir + " is not a directory");
   // SQLite keeps its -wal and -shm files beside the database.
   if (access(dir.c_str(), W_OK) != 0)
-    return Refuse(dbPath, "its directory " + dir + " is not writable (" + std::strerror(errno) + ")");
+    return Refuse(dbPath, "its directory " + dir + " is read-only (" + std::strerror(errno) + ")",
+                  kCheckPermissions);
   if (stat(dbPath.c_str(), &info) != 0) return errno == ENOENT ? 0 : Refuse(dbPath, std::strerror(errno));
   if (!S_ISREG(info.st_mode)) return Refuse(dbPath, "it is not a regular file");
   if (access(dbPath.c_str(), R_OK | W_OK) != 0)
-    return Refuse(dbPath, std::string("it cannot be read and written (") + std::strerror(errno) + ")");
+    return Refuse(dbPath, std::string("the file is read-only or unreadable (") + std::strerror(errno) + ")",
+                  kCheckPermissions);
   return 0;
 }
 

@@ -38,17 +38,23 @@ bool ReadHighestAccount(const std::string& dbPath, int64_t* highest) {
 
   // A database without the client table yet (made by another program, or empty) holds
   // no accounts; the host library makes the table when the run opens it.
+  // The table is looked for first: a statement naming a missing table cannot even be
+  // prepared.
   sqlite3_stmt* rawStatement = nullptr;
-  rc = sqlite3_prepare_v2(db.get(),
-                          "SELECT (SELECT MAX(account) FROM client) FROM sqlite_master"
-                          " WHERE type = 'table' AND name = 'client'",
+  rc = sqlite3_prepare_v2(db.get(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'client'",
                           -1, &rawStatement, nullptr);
+  std::unique_ptr<sqlite3_stmt, StatementFinalizer> table(rawStatement);
+  if (rc != SQLITE_OK) return ReportError(dbPath, db.get());
+  rc = sqlite3_step(table.get());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return ReportError(dbPath, db.get());
+  *highest = 0;
+  if (rc == SQLITE_DONE) return true;
+  rc = sqlite3_prepare_v2(db.get(), "SELECT MAX(account) FROM client", -1, &rawStatement, nullptr);
   std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement(rawStatement);
   if (rc != SQLITE_OK) return ReportError(dbPath, db.get());
-  rc = sqlite3_step(statement.get());
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return ReportError(dbPath, db.get());
-  // No row (no table) and MAX over an empty table (NULL) both read as 0.
-  *highest = rc == SQLITE_ROW ? sqlite3_column_int64(statement.get(), 0) : 0;
+  if (sqlite3_step(statement.get()) != SQLITE_ROW) return ReportError(dbPath, db.get());
+  // MAX over an empty table is NULL, which reads as 0.
+  *highest = sqlite3_column_int64(statement.get(), 0);
   return true;
 }
 

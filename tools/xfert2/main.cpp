@@ -21,10 +21,12 @@ namespace {
 constexpr char kTransferStatuses[] =
     "Exit statuses:\n"
     "  0    every client was handled (transferred, or not transferred by the year or name rule)\n"
-    "  1    the extraction or keyword file cannot be used (missing, unreadable, no header, an\n"
-    "       unknown conversion type), or the library ended the process on a fatal condition\n"
-    "  2    usage error: a bad command line, a report or log file that cannot be written,\n"
-    "       or a file already transferred without --resume or --again\n"
+    "  1    the extraction, keyword or checkpoint file cannot be used (missing, unreadable,\n"
+    "       not a regular file, no header, an unknown conversion type, a CHKPT line naming a\n"
+    "       wrong account), or the library ended the process on a fatal condition\n"
+    "  2    usage error: a bad command line, a report or log file that cannot be written or\n"
+    "       that names an input, a file already transferred without --resume or --again,\n"
+    "       or another transfer running into the same database\n"
     "  4    the extraction file was made for another version of the transfer\n"
     "  5    database error: the database cannot be made, opened or read, has no room for the\n"
     "       new account numbers, or a client could not be stored; the run stopped after the\n"
@@ -35,6 +37,13 @@ constexpr char kCountStatuses[] =
     "  0    the count was printed\n"
     "  1    the file cannot be read, or the library would read no client from it (no header,\n"
     "       an unknown conversion type)\n"
+    "  2    usage error: a bad command line\n"
+    "  4    the file was made for another version of the transfer";
+constexpr char kFieldsStatuses[] =
+    "Exit statuses:\n"
+    "  0    the list was printed\n"
+    "  1    the extraction or keyword file cannot be used, or the library would read no\n"
+    "       client from it (no header, an unknown conversion type)\n"
     "  2    usage error: a bad command line\n"
     "  4    the file was made for another version of the transfer";
 constexpr char kKeywordsStatuses[] =
@@ -69,9 +78,13 @@ void AddTransferOptions(CLI::App* cmd, xfert2::TransferOptions* transfer) {
       ->capture_default_str();
   cmd->add_option("--report", transfer->reportCsv,
                   "Write one CSV row per client read: position,first_line,transferred,account,"
-                  "name,reason,seconds")
+                  "name,reason,seconds and the notes per kind")
       ->type_name("FILE");
   cmd->add_option("--report-json", transfer->reportJson, "Write the same rows as JSON Lines")
+      ->type_name("FILE");
+  cmd->add_option("--notes", transfer->notesPath,
+                  "Write one row per review note (what did not come across exactly): CSV, or "
+                  "JSON Lines when FILE ends in .jsonl")
       ->type_name("FILE");
   cmd->add_flag("--dry-run", transfer->dryRun,
                 "Make every check and the whole mapping of a real run into an in-memory "
@@ -96,6 +109,8 @@ void AddTransferOptions(CLI::App* cmd, xfert2::TransferOptions* transfer) {
       "--resume", transfer->resume, "Transfer only the clients of the file not transferred yet");
   cmd->add_flag("--again", transfer->again, "Transfer every client of the file once more")
       ->excludes(resume);
+  cmd->add_flag("--skip-existing", transfer->skipExisting,
+                "Leave out the clients whose business number and year the database already holds");
   cmd->footer(kTransferStatuses);
 }
 
@@ -165,6 +180,15 @@ int main(int argc, char** argv) {
   countCmd->add_option("EXTRACTION", countPath, "Extraction file")->required()->type_name("FILE");
   countCmd->footer(kCountStatuses);
 
+  xfert2::FieldsOptions fields;
+  fields.keywords = xfert2::DefaultKeywordPath();
+  CLI::App* fieldsCmd = app.add_subcommand(
+      "fields", "List the fields that hold data in an extraction file and whether the transfer reads them");
+  fieldsCmd->add_option("EXTRACTION", fields.extraction, "Extraction file")->required()->type_name("FILE");
+  fieldsCmd->add_option("--keywords", fields.keywords, "Keyword file")->capture_default_str()->type_name("FILE");
+  fieldsCmd->add_flag("--json", fields.json, "Print one JSON array");
+  fieldsCmd->footer(kFieldsStatuses);
+
   std::string defsPath, kwOut, kwList;
   CLI::App* keywordsCmd = app.add_subcommand("keywords", "Build or list keyword files");
   keywordsCmd->require_subcommand(1);
@@ -194,5 +218,6 @@ int main(int argc, char** argv) {
   if (*buildCmd) return xfert2::RunKeywordsBuild(defsPath, kwOut);
   if (*listCmd) return xfert2::RunKeywordsList(kwList);
   if (*dumpCmd) return xfert2::RunDump(dump);
+  if (*fieldsCmd) return xfert2::RunFields(fields);
   return xfert2::RunCount(countPath);
 }

@@ -3,6 +3,7 @@
 // in-memory one for --dry-run), runs the library with its log caught, and sums the run
 // up with an exit status that says how it ended.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,18 +18,23 @@
 #include <vector>
 
 #include "cancel.h"
+#include "client_identity.h"
 #include "commands.h"
+#include "database_lock.h"
 #include "db_files.h"
 #include "first_account.h"
 #include "header_check.h"
+#include "io_checks.h"
 #include "ledger.h"
 #include "library_log.h"
 #include "output_files.h"
 #include "qvrflat/qvrflat.h"
 #include "run_summary.h"
 #include "sha256.h"
+#include "transfer_accounts.h"
 #include "transfer_inputs.h"
 #include "transfer_run.h"
+#include "work_dir.h"
 
 namespace xfert2 {
 
@@ -125,15 +131,21 @@ int Conclude(const TransferOptions& options, TransferRun* run, int total) {
     std::fputs(FormatNotTransferred(run->notStored, kNotTransferredShown, options.reportCsv).c_str(),
                stderr);
   }
+  // A dry run listed the stored clients before it ran; its in-memory accounts say nothing
+  // of the ones a real run gives them.
+  if (options.dryRun) run->identity.stored.clear();
+  std::fputs(FormatIdentityNotes(run->identity, options.extraction, options.db).c_str(), stderr);
   std::fputs(LogSummary(*run).c_str(), stderr);
   if (options.dryRun && !options.quiet)
     std::fprintf(stderr, "xfert2: dry run: nothing was written to %s\n", options.db.c_str());
+  if (!options.quiet) std::fputs(FormatNotesSummary(run->notesSummary).c_str(), stderr);
   if (run->dbFailed) {
     std::fprintf(stderr,
                  "xfert2: the client database %s could not store client %d of %s (see the "
                  "qvrflat message above); every client reported before it is stored whole and "
-                 "nothing of client %d is kept. Free disk space or close the program holding "
-                 "the database, then run the transfer again with --resume.\n",
+                 "nothing of client %d is kept. Free disk space (or raise the file-size limit, "
+                 "ulimit -f) or close the program holding the database, then run the transfer "
+                 "again with --resume.\n",
                  options.db.c_str(), run->failedPosition, options.extraction.c_str(),
                  run->failedPosition);
     return kExitDatabase;
@@ -149,6 +161,7 @@ int Conclude(const TransferOptions& options, TransferRun* run, int total) {
 int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
   int total = static_cast<int>(run->blocks.size());
   if (!PrepareLedger(run->fileSha256, options.again && !options.dryRun)) {
+    if (!options.dryRun && ReportLockedByAnother(options.db)) return kExitDatabase;
     std::fprintf(stderr,
                  "xfert2: cannot record the transfer in the client database %s (see the qvrflat "
                  "message above). Free disk space or close the program holding it, then run "
@@ -165,6 +178,7 @@ int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
                  run->fileSha256.c_str(), options.keywords.c_str());
 
   int result = RunLibrary(run);
+  if (result == kWorkDirFailed) return kExitFile;
   if (!CloseLibraryLog(&run->log))
     std::fprintf(stderr,
                  "xfert2: the log file %s could not be written completely; check the free space "
@@ -191,16 +205,29 @@ int CheckRun(const TransferOptions& options, TransferRun* run, std::string* byte
                  kMemoryDatabase);
     return kExitUsage;
   }
+  std::string clash;
+  if (OutputsClash(options, &clash)) {
+    std::fprintf(stderr, "xfert2: %s. Nothing was transferred.\n", clash.c_str());
+    return kExitUsage;
+  }
   if (!ReadExtractionFile(options.extraction, bytes)) return kExitFile;
   if (int status = CheckExtractionHeader(options.extraction, *bytes, "Nothing was transferred."); status != 0) return status;
   if (!CheckKeywordFile(options.keywords)) return kExitFile;
   if (CheckDatabasePlace(options.db) != 0) return kExitDatabase;
+  run->dbIsNew = !options.dryRun && NoDatabaseFiles(options.db);
+  // From the check for an earlier run of the file to the last commit, the database has
+  // one writer; a dry run writes nothing and takes no hold.
+  if (!options.dryRun)
+    if (int locked = LockDatabase(options.db, &run->lock); locked >= 0) return locked;
   run->fileSha256 = Sha256Hex(*bytes);
   run->blocks = SplitClientBlocks(*bytes);
   if (int planned = PlanClients(options, run); planned >= 0) return planned;
-  run->firstAccount = FirstNewAccount(options, static_cast<int>(run->blocks.size()));
+  TransferOptions raised = options;
+  if (int checked = PrepareAccounts(options, &run->known, run, &raised.firstAccount); checked >= 0) return checked;
+  run->firstAccount = FirstNewAccount(raised, static_cast<int>(run->blocks.size()));
   if (run->firstAccount < 0) return kExitDatabase;
   if (!CanWriteOutput(options.reportCsv, "report") || !CanWriteOutput(options.reportJson, "report") ||
+      !CanWriteOutput(options.notesPath, "notes file") ||
       !CanWriteOutput(options.logPath == "-" ? "" : options.logPath, "log file"))
     return kExitUsage;
   return -1;
@@ -212,8 +239,11 @@ int HandOver(const TransferOptions& options, TransferRun* run, std::string* byte
   std::set<int> dropped;
   for (const ClientBlock& block : run->blocks) dropped.insert(block.position);
   for (int position : run->positions) dropped.erase(position);
+  if ((options.skipExisting || options.dryRun) && !run->known.clients.empty())
+    if (ListStoredClients(options, *bytes, run->known, run, &dropped) >= 0) return -1;
   std::string handed = dropped.empty() ? std::move(*bytes) : WithoutClients(*bytes, run->blocks, dropped);
   bytes->clear();
+  if (!dropped.empty()) run->libraryBlocks = SplitClientBlocks(handed);
   if (!dropped.empty() && !CopyKeepsClients(handed, run->blocks, run->positions)) {
     std::fprintf(stderr,
                  "xfert2: cannot leave the clients already transferred out of %s: its mixed "
@@ -231,11 +261,18 @@ int HandOver(const TransferOptions& options, TransferRun* run, std::string* byte
 int RunTransfer(const TransferOptions& options) {
   // Before any output, so an interrupt is never lost between the first line and the run.
   InstallCancelHandler();
+  // Past a file-size limit a write then fails with EFBIG, which is handled as a full disk
+  // is, instead of the signal ending the process between two clients' writes.
+#ifdef SIGXFSZ
+  signal(SIGXFSZ, SIG_IGN);
+#endif
   std::time_t start = std::time(nullptr);
   TransferRun run;
   run.extraction = options.extraction;
-  run.keywords = options.keywords;
-  run.dbPath = options.db;
+  // The library runs in a working directory of its own: no path it is given, and none
+  // used while it runs, may depend on the current one.
+  run.keywords = AbsolutePath(options.keywords);
+  run.dbPath = AbsolutePath(options.db);
   run.reportPath = options.reportCsv;
   run.verbose = options.verbose && !options.quiet;
   run.progress = ChooseProgressMode(options.quiet, options.verbose, isatty(STDERR_FILENO) == 1,
@@ -250,30 +287,33 @@ int RunTransfer(const TransferOptions& options) {
     close(copyFd);
     return kExitUsage;
   }
-  if (!OpenLibraryLog(options.logPath, options.db, options.dryRun, start, &run.log)) {
+  if (!OpenNotesFile(options.notesPath, &run.notes)) {
     CloseClientReport(&run.report, options.reportCsv, options.reportJson);
     close(copyFd);
     return kExitUsage;
   }
+  if (!OpenLibraryLog(options.logPath, options.db, options.dryRun, start, &run.log)) {
+    CloseClientReport(&run.report, options.reportCsv, options.reportJson);
+    CloseNotesFile(&run.notes, options.notesPath);
+    close(copyFd);
+    return kExitUsage;
+  }
   QvHost_SetSyncFull(options.syncFull ? 1 : 0);
-  run.dbIsNew = !options.dryRun && NoDatabaseFiles(options.db);
-  const char* dbPath = options.dryRun ? kMemoryDatabase : options.db.c_str();
+  const char* dbPath = options.dryRun ? kMemoryDatabase : run.dbPath.c_str();
   int status = kExitDatabase;
   if (QvHost_Open(dbPath) != 0) {
-    std::fprintf(stderr,
-                 "xfert2: cannot open the client database %s (see the qvrflat message above); "
-                 "check that its directory exists and is writable and that the file is a client "
-                 "database, or name another with --db. Nothing was transferred.\n",
-                 options.db.c_str());
+    ReportOpenFailure(options.db);
   } else {
     status = RunWithDatabase(options, &run);
     QvHost_Close();
   }
+  RemoveWorkDir();
   CloseLibraryLog(&run.log);
   if (status != kExitOk && status != kExitCancelled) RemoveDatabaseIfUnused(run);
   close(copyFd);
   if (!CloseClientReport(&run.report, options.reportCsv, options.reportJson) && status == kExitOk)
     status = kExitUsage;
+  if (!CloseNotesFile(&run.notes, options.notesPath) && status == kExitOk) status = kExitUsage;
   return status;
 }
 

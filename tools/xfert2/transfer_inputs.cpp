@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io_checks.h"
 #include "qvrkw/qvrkw.h"
 #include "record/kw_def_table.h"
 
@@ -56,11 +57,14 @@ bool ReadExtractionFile(const std::string& path, std::string* bytes) {
 }
 
 bool CheckKeywordFile(const std::string& path) {
-  if (access(path.c_str(), R_OK) != 0) {
+  // A pipe or a device would have the keyword reader wait for ever.
+  std::string reason = NotRegularReason(path, false);
+  if (reason.empty() && access(path.c_str(), R_OK) != 0) reason = std::strerror(errno);
+  if (!reason.empty()) {
     std::fprintf(stderr,
                  "xfert2: cannot read the keyword file %s: %s. Name the keyword file with "
                  "--keywords (xfert2 keywords build makes one). Nothing was transferred.\n",
-                 path.c_str(), std::strerror(errno));
+                 path.c_str(), reason.c_str());
     return false;
   }
   SysFileIn file;

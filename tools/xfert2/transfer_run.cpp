@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "driver/client_selection.h"
 #include "extract/fields.h"
@@ -109,6 +111,37 @@ ClientRow MakeRow(TransferRun* run, int code, const char* text, int position) {
   return row;
 }
 
+// A note of the client the library is on; its report follows.
+void OnNote(void* context, const XferT2Note* note) {
+  TransferRun* run = static_cast<TransferRun*>(context);
+  NoteRow row;
+  row.kind = note->kind;
+  row.fieldNum = note->fieldNum;
+  row.line = note->lineNumber;
+  row.value = note->value;
+  row.text = note->text != nullptr ? note->text : "";
+  run->pendingNotes.push_back(row);
+}
+
+// Gives the pending notes their client and the line numbers of the user's file (the copy
+// the library reads may leave clients out), counts them into the row and writes them.
+void TakeNotes(TransferRun* run, int index, ClientRow* row) {
+  long shift = 0;
+  if (index < static_cast<int>(run->libraryBlocks.size()) && row->position >= 1)
+    shift = row->firstLine - run->libraryBlocks[index].firstLine;
+  for (NoteRow& note : run->pendingNotes) {
+    note.position = row->position;
+    note.firstLine = row->firstLine;
+    note.account = row->transferred ? row->account : -1;
+    note.name = row->name;
+    if (note.line > 0) note.line += shift;
+    if (note.kind >= 1 && note.kind <= kNoteKinds) ++row->notes[note.kind - 1];
+  }
+  WriteNoteRows(&run->notes, run->pendingNotes);
+  AddClientNotes(&run->notesSummary, run->pendingNotes);
+  run->pendingNotes.clear();
+}
+
 void ShowVerbose(const TransferRun* run, const ClientRow& row) {
   std::string line = ClientLine(row, static_cast<int>(run->blocks.size()));
   std::fprintf(stderr, "xfert2: %s\n", line.c_str());
@@ -133,6 +166,7 @@ int OnProgress(void* context, int code, char* text) {
   bool recorded = position == 0 || RecordClient(run->fileSha256, run->extraction, position,
                                                 row.transferred ? row.account : -1);
   if (QvHost_EndClient() != 0 || !recorded) {
+    run->pendingNotes.clear();  // nothing of the client is kept
     run->dbFailed = true;
     run->failedPosition = position;
     row.transferred = false;
@@ -141,7 +175,10 @@ int OnProgress(void* context, int code, char* text) {
     WriteClientRow(&run->report, row);
     return kCancel;
   }
+  TakeNotes(run, index, &row);
   ++run->read;
+  if (row.transferred)
+    NoteClient(&run->identity, run->known, LoadedClientIdentity(position, row.firstLine), row.account);
   if (row.transferred) {
     ++run->transferred;
   } else {
@@ -168,9 +205,20 @@ int RunLibrary(TransferRun* run) {
   static bool exitHandlerInstalled = false;
   if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(OnLibraryExit) == 0;
 
+  // The library reads its checkpoint file from the current directory.
+  std::error_code error;
+  std::filesystem::path home = std::filesystem::current_path(error);
+  if (!run->workDir.empty() && !error) std::filesystem::current_path(run->workDir, error);
+  if (error) {
+    std::fprintf(stderr, "xfert2: cannot enter the working directory %s: %s. Nothing was transferred.\n",
+                 run->workDir.c_str(), error.message().c_str());
+    return kWorkDirFailed;
+  }
+
   ProgressBegin(&run->view, static_cast<int>(run->blocks.size()), run->alreadyDone, run->progress);
   run->lastReport = std::chrono::steady_clock::now();
   XferT2_SetCallBack(1, run, OnProgress);
+  XferT2_SetNoteCallBack(run, OnNote);
   // Xfer_T2 takes the keyword path as a writable text.
   std::vector<char> keywords(run->keywords.begin(), run->keywords.end());
   keywords.push_back('\0');
@@ -178,7 +226,12 @@ int RunLibrary(TransferRun* run) {
   int result = Xfer_T2(0, run->libraryPath.c_str(), keywords.data(), "", "", 0, 0, 0, 0, 0,
                        run->firstAccount);
   g_pActiveRun = nullptr;
+  if (!run->workDir.empty()) std::filesystem::current_path(home, error);
+  if (error)
+    std::fprintf(stderr, "xfert2: cannot return to the directory %s: %s\n", home.string().c_str(),
+                 error.message().c_str());
   XferT2_SetCallBack(1, nullptr, nullptr);
+  XferT2_SetNoteCallBack(nullptr, nullptr);
   ProgressEnd(&run->view);
   return result;
 }

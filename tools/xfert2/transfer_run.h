@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "client_blocks.h"
+#include "client_identity.h"
+#include "database_lock.h"
+#include "known_clients.h"
+#include "client_notes.h"
 #include "client_report.h"
 #include "library_log.h"
 #include "progress.h"
@@ -21,17 +25,24 @@ struct TransferRun {
   std::string libraryPath;           // what the library opens: the file or a copy of it
   std::string fileSha256;            // the ledger's name of the file
   std::string keywords;              // keyword file
-  std::string dbPath;                // the database as the user named it
+  std::string dbPath;                // the database, made absolute (it may be removed while the
+                                     // library runs in its own directory)
   bool dbIsNew = false;              // this run made the database (none of its files existed)
   std::string reportPath;            // --report, for the summary ("" for none)
   long firstAccount = 1;             // first new account number
   std::vector<ClientBlock> blocks;   // every client of the file
   std::vector<int> positions;        // file positions of the clients the library reads, in order
   ClientReport report;               // open report files
+  NotesFile notes;                   // the open --notes file, if any
+  std::vector<ClientBlock> libraryBlocks;  // the blocks of the copy the library reads, when
+                                           // it leaves clients out (its line numbers)
   bool verbose = false;              // one line per client with its line and reason
   ProgressMode progress = ProgressMode::kNone;
   LibraryLog log;                    // the library's log lines, caught client by client
   int alreadyDone = 0;               // clients handled by earlier runs (--resume)
+  std::string workDir;               // the library's current directory while it runs ("" to stay)
+  KnownClients known;                // the database's clients before the run
+  DatabaseLock lock;                 // held from the ledger check to the last commit
 
   // Filled by the run.
   ProgressView view;
@@ -43,12 +54,19 @@ struct TransferRun {
   bool dbFailed = false;             // a client could not be stored; the run stopped
   int failedPosition = 0;            // file position of that client
   std::vector<ClientRow> notStored;  // the clients read and not transferred, in order
+  IdentityNotes identity;            // clients already stored, names clashing under one key
+  std::vector<NoteRow> pendingNotes;  // the notes of the client the library is on
+  NotesSummary notesSummary;         // the notes of every client reported
 };
 
 // Runs Xfer_T2 over run->libraryPath with the callback; returns its result (0, or 4
 // for a version mismatch). While it runs, a process end inside the library leaves a
 // message naming the file, the client and the library's last log line, and takes away
 // a database this run made when no client was handled.
+// With run->workDir set, the library runs with it as the current directory (keyword
+// and extraction paths must then be absolute); kWorkDirFailed, after a message, when it
+// cannot be entered.
+constexpr int kWorkDirFailed = -1;
 int RunLibrary(TransferRun* run);
 
 // The summary's lines about the library's log (FormatLogSummary with the forms shown).
