@@ -76,10 +76,11 @@ constexpr auto kAmountChars = [] {
 
 bool IsAmountChar(char ch) { return kAmountChars.of[static_cast<unsigned char>(ch)]; }
 
+}  // namespace
+
 // 1,234 and 12,345.67 lose their commas; 1234,56 (a decimal comma) keeps it. The
 // two patterns are a group comma before the last three digits (",234") and one before
 // three digits and cents (",345.67", which needs at least 7 characters).
-// Returns the length.
 size_t DropThousandsCommas(char* text, size_t len) {
   // The patterns first: they look at two or three bytes, and either holds only for a text
   // with a comma, so most texts are passed without a scan.
@@ -99,8 +100,6 @@ size_t DropThousandsCommas(char* text, size_t len) {
   text[out] = 0;
   return out;
 }
-
-}  // namespace
 
 void CleanFieldText(int, char* text) {
   if (text[0] == 0) return;  // most fields read are empty

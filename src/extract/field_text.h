@@ -31,21 +31,37 @@ constexpr auto kCleanedFirst = [] {
 }();
 }  // namespace field_text_detail
 
+// The cleaning's last step alone: drops the thousands commas of the text of len
+// characters (text[len] is its end) when it is an amount in either comma pattern;
+// returns the length.
+size_t DropThousandsCommas(char* text, size_t len);
+
+// True when the text of len > 0 characters has no blank to trim, is no placeholder and
+// is not bracketed, told from its first and last bytes: of the cleaning, only the dropping
+// of commas can change it.
+inline bool OnlyCommasToClean(const char* text, size_t len) {
+  return !field_text_detail::kCleanedFirst.of[static_cast<unsigned char>(text[0])] && text[len - 1] != ' ';
+}
+
 // True when the cleaning leaves the text of len > 0 characters as it is, told from its
 // first and last bytes and the two comma patterns alone; false when the full rules must
 // decide. Most field texts read (names, amounts without commas) are such texts.
 inline bool CleaningKeepsText(const char* text, size_t len) {
-  if (field_text_detail::kCleanedFirst.of[static_cast<unsigned char>(text[0])]) return false;
-  if (text[len - 1] == ' ') return false;
+  if (!OnlyCommasToClean(text, len)) return false;
   if (len < 5) return true;
   if (text[len - 4] == ',') return false;
   return len < 7 || text[len - 3] != '.' || text[len - 7] != ',';
 }
 
 // The cleaning itself (CleanFieldText measures the text and calls it): as
-// CleanFieldTextFully, with the texts it would keep answered inline.
+// CleanFieldTextFully, with the texts it would keep answered inline and the amounts with
+// thousands commas (a third of the texts of an extraction file) sent to the dropping of
+// commas alone.
 inline size_t CleanFieldTextOfLength(char* text, size_t len) {
-  if (len > 0 && CleaningKeepsText(text, len)) return len;
+  if (len > 0 && OnlyCommasToClean(text, len)) {
+    if (CleaningKeepsText(text, len)) return len;
+    return DropThousandsCommas(text, len);
+  }
   return CleanFieldTextFully(text, len);
 }
 // True when CleanFieldText would leave nothing of the text of len characters (text[len]

@@ -118,10 +118,11 @@ void ForEachText(const char* alphabet, size_t maxLen, F f) {
   }
 }
 
-// The inline answer for the texts the cleaning keeps, against the full rules: every text
-// of the characters the rules look at (blanks, the placeholders' first characters, the
-// brackets, commas and points, a digit and letters), and longer ones of the amount
-// characters, where the comma patterns lie further from the end.
+// The inline answers (the texts the cleaning keeps, and the amounts whose commas alone
+// are dropped) against the full rules: every text of the characters the rules look at
+// (blanks, the placeholders' first characters, the brackets, commas and points, a digit
+// and letters), and longer ones of the amount characters, where the comma patterns lie
+// further from the end.
 TEST(CleanFieldText, QuickAnswerAgreesWithFullRules) {
   size_t kept = 0;
   auto check = [&kept](const std::string& text) {
@@ -140,6 +141,7 @@ TEST(CleanFieldText, QuickAnswerAgreesWithFullRules) {
   };
   ForEachText(" .0(),1-Nn#/_DyA", 4, check);
   ForEachText("1,. 0", 8, check);
+  ForEachText("1,.A-", 8, check);  // amounts with commas, and texts that only look like them
   // The quick test answers for most of them, not only for none.
   EXPECT_GT(kept, 10000u) << kept;
 }
