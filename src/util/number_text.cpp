@@ -25,9 +25,13 @@ HeldNumberHook g_pHeldNumberHook = nullptr;  // told of every reading held to th
 template <bool kSkipCommas>
 [[gnu::always_inline]] inline long ReadLong(const char* text) {
   const char* p = text;
-  while ((kSkipCommas && *p == ',') || *p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
+  bool negative = false;
+  // Most texts read begin with a digit: no blank, comma or sign to pass.
+  if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0' > 9) {
+    while ((kSkipCommas && *p == ',') || *p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+  }
   int64_t magnitude = 0;
   constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
   for (;; ++p) {
