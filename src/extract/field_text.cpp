@@ -88,11 +88,13 @@ size_t DropThousandsCommas(char* text, size_t len) {
   bool centsAfterGroup = len >= 7 && text[len - 3] == '.' && text[len - 7] == ',';
   bool groupAtEnd = text[len - 4] == ',';
   if (!centsAfterGroup && !groupAtEnd) return len;
-  size_t firstComma = len;
-  for (size_t i = 0; i < len; ++i) {
+  // Every character must be an amount's; the first comma is found on the way (either
+  // pattern holds one, so the first walk ends at it).
+  size_t firstComma = 0;
+  for (; text[firstComma] != ','; ++firstComma)
+    if (!IsAmountChar(text[firstComma])) return len;
+  for (size_t i = firstComma + 1; i < len; ++i)
     if (!IsAmountChar(text[i])) return len;
-    if (text[i] == ',' && firstComma == len) firstComma = i;
-  }
   // What comes before the first comma stays where it is.
   size_t out = firstComma;
   for (size_t i = firstComma; i < len; ++i)

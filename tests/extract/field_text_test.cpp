@@ -146,6 +146,29 @@ TEST(CleanFieldText, QuickAnswerAgreesWithFullRules) {
   EXPECT_GT(kept, 10000u) << kept;
 }
 
+// The dropping of commas against the rule written out plainly: a text of amount
+// characters alone (digits, ",", "." and "-") in one of the two patterns loses every comma.
+TEST(CleanFieldText, DroppingOfCommasFollowsTheRule) {
+  auto rule = [](std::string text) {
+    size_t len = text.size();
+    bool pattern = len >= 5 && (text[len - 4] == ',' ||
+                                (len >= 7 && text[len - 3] == '.' && text[len - 7] == ','));
+    if (!pattern || text.find_first_not_of("0123456789,.-") != std::string::npos) return text;
+    std::erase(text, ',');
+    return text;
+  };
+  auto check = [&rule](const std::string& text) {
+    char buf[FIELD_BUF_SIZE];
+    std::memcpy(buf, text.c_str(), text.size() + 1);
+    size_t len = DropThousandsCommas(buf, text.size());
+    std::string expected = rule(text);
+    ASSERT_EQ(std::string(buf), expected) << "'" << text << "'";
+    ASSERT_EQ(len, expected.size()) << "'" << text << "'";
+  };
+  ForEachText("1,.A-", 8, check);
+  ForEachText("9,. ", 9, check);
+}
+
 TEST(CleanFieldText, QuickTestCases) {
   struct Case {
     const char* text;
