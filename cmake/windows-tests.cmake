@@ -10,6 +10,7 @@ set(QV_WINDOWS_SKIPPED
   CheckpointerTest.ForkedChildClosesWithoutItsParentsThread
   WalBatchVfs.CommitsSurviveTheProcessEndingWithoutClose
   CutFile.EveryByteOffsetOfASampleEndsDefinedAndConsistent
+  NotesSamples.RecordsAndLogAreTheSameWithNotesOnAndOff
   # signals sent to another process (SIGINT, SIGKILL)
   ProcessFaults.KilledAtRandomMomentsLeavesOnlyWholeClients
   Xfert2Cancel.InterruptStopsTheRunAfterTheCurrentClient

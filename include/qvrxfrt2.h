@@ -13,11 +13,11 @@
  * but not Xfer_T2: a transfer cannot run inside another.
  *
  * State that persists between calls, for as long as the library stays loaded (there is
- * no call that resets it): the progress callback and its context until set again; the
- * number of clients transferred (XferT2_GetNumberMerged); the next account number to
- * hand out, which a later Xfer_T2 only raises to its firstAccount, never lowers; the
- * last creation stamp given to a client, so stamps keep rising across runs. A cancel
- * ends only the run it was given in: the next Xfer_T2 starts uncancelled.
+ * no call that resets it): the progress and note callbacks and their contexts until set
+ * again; the number of clients transferred (XferT2_GetNumberMerged); the next account
+ * number to hand out, which a later Xfer_T2 only raises to its firstAccount, never
+ * lowers; the last creation stamp given to a client, so stamps keep rising across runs.
+ * A cancel ends only the run it was given in: the next Xfer_T2 starts uncancelled.
  *
  * Files. Xfer_T2 reads the extraction file, section 1 of the keyword file and, when it
  * exists, the checkpoint file "CHKPT" in the current directory (one known client a line:

@@ -129,14 +129,26 @@ struct BlockState {
 // Line number of the block's data line that was counted last.
 unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count - 1 + g_nMarkers; }
 
+// The rare turns of a block's lines, apart from the loop that takes them so that they
+// cost it nothing: a marker line after `count` data lines, and a data line (the
+// `count`-th) that ended the block without being stored.
+[[gnu::cold, gnu::noinline]] void CountMarkerLine(unsigned count) {
+  if (g_nMarkers < MARKERS_KEPT) g_markerAt[g_nMarkers] = count;
+  ++g_nMarkers;
+}
+
+[[gnu::cold, gnu::noinline]] void LoseLine(const char* message, unsigned count, const char* text, size_t len) {
+  LogLine("%s", message);
+  if (len > 0) NoteBlockLine(NOTE_DROPPED, count, g_blockFirstLine + count - 1 + g_nMarkers, text, len, 0);
+}
+
 enum class LineStep { Next, Separator, Overflow };
 
 // One line of the block (len bytes at text, not terminated) into CltBuff and the index.
 inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   if (IsSeparator(text, len)) return LineStep::Separator;
   if (IsMarker(text, len)) {
-    if (g_nMarkers < MARKERS_KEPT) g_markerAt[g_nMarkers] = b.count;
-    ++g_nMarkers;
+    CountMarkerLine(b.count);
     return LineStep::Next;
   }
   ++b.count;
@@ -145,13 +157,11 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
     --len;
   }
   if (b.writePos + len + 1 >= CLTBUFF_SIZE) {
-    LogLine("\n*** Warning *** CltBuff too small some data lost\n\n");
-    if (len > 0) NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), text, len, 0);
+    LoseLine("\n*** Warning *** CltBuff too small some data lost\n\n", b.count, text, len);
     return LineStep::Overflow;
   }
   if (b.count >= CLT_FIELD_IDX_SIZE) {
-    LogLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n");
-    if (len > 0) NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), text, len, 0);
+    LoseLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n", b.count, text, len);
     return LineStep::Overflow;
   }
   if (len > 0) {

@@ -236,11 +236,21 @@ void VisitClientNotes(bool stepsRan, NoteVisitor visit, void* context) {
 }
 
 bool IsCalendarDate(const char* text) {
-  // Read with strtol, not TextToLong: a date's digits are no amount to be noted.
-  size_t len = strnlen(text, FIELD_BUF_SIZE);
-  long day = std::strtol(text, nullptr, 10);
-  long month = len > 3 ? std::strtol(text + 3, nullptr, 10) : 0;
-  long year = len > 6 ? std::strtol(text + 6, nullptr, 10) : 0;
+  // A date's digits are no amount to be noted, so they are read here and not by
+  // TextToLong: atol's reading of the day, of the month from the fourth character and of
+  // the year from the seventh.
+  auto number = [](const char* p) {
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    long value = 0;
+    for (; *p >= '0' && *p <= '9' && value < 100000; ++p) value = value * 10 + (*p - '0');
+    return negative ? -value : value;
+  };
+  size_t len = strnlen(text, 7);
+  long day = number(text);
+  long month = len > 3 ? number(text + 3) : 0;
+  long year = len > 6 ? number(text + 6) : 0;
   if (year < 0 || year > 9999) year = 1;  // no leap year: only the day and month matter
   if (month < 1 || month > 12 || day < 1) return false;
   return day <= DaysInMonth(static_cast<int>(month), static_cast<int>(year));

@@ -81,10 +81,8 @@ CheckpointCheck CheckCheckpointFile(const std::string& path, const KnownClients&
   struct stat info;
   if (stat(path.c_str(), &info) != 0) {
     if (errno != ENOENT) check.problem = path + ": " + std::strerror(errno);
-    check.present = errno != ENOENT;
     return check;
   }
-  check.present = true;
   if (!S_ISREG(info.st_mode)) {
     check.problem = path + ": it is not a regular file";
     return check;
@@ -105,10 +103,8 @@ CheckpointCheck CheckCheckpointFile(const std::string& path, const KnownClients&
     if (line.c_str()[std::strspn(line.c_str(), " \t\r\n")] == 0) continue;
     int account = 0, stamp = 0;
     char key[ACCOUNT_KEY_CHARS + 1];
-    if (!ParseCheckpointLine(line.c_str(), &account, &stamp, key)) {
-      check.skippedLines.push_back(lineNo);
-      continue;
-    }
+    // A line the library skips (with a log line of its own) puts no client anywhere.
+    if (!ParseCheckpointLine(line.c_str(), &account, &stamp, key)) continue;
     CheckpointEntry entry{lineNo, account, stamp, key};
     std::string problem = LineProblem(entry, seen, known);
     if (!problem.empty()) {

@@ -19,9 +19,7 @@ struct CheckpointEntry {
 };
 
 struct CheckpointCheck {
-  bool present = false;                 // the file exists
   std::vector<CheckpointEntry> entries;  // the lines the library takes, in file order
-  std::vector<int> skippedLines;        // lines the library skips (not "account stamp key")
   std::string problem;                  // "" when usable, else "PATH:LINE: reason" or "PATH: reason"
   std::string bytes;                    // the file's bytes as checked
 };
