@@ -66,6 +66,7 @@ void TransferOneClient(KwDefTable* defs) {
 // The transfer's context belongs to the run: what an earlier run or a caller outside a
 // run left in it goes before the run starts, and what the run built goes when it ends.
 void ResetTransferContext() {
+  FreeAccountTable();
   ReleaseLoader();
   ReleaseStepStore();
   ReleaseGifiTable();

@@ -76,10 +76,11 @@ constexpr auto kAmountChars = [] {
 
 bool IsAmountChar(char ch) { return kAmountChars.of[static_cast<unsigned char>(ch)]; }
 
+}  // namespace
+
 // 1,234 and 12,345.67 lose their commas; 1234,56 (a decimal comma) keeps it. The
 // two patterns are a group comma before the last three digits (",234") and one before
 // three digits and cents (",345.67", which needs at least 7 characters).
-// Returns the length.
 size_t DropThousandsCommas(char* text, size_t len) {
   // The patterns first: they look at two or three bytes, and either holds only for a text
   // with a comma, so most texts are passed without a scan.
@@ -87,11 +88,13 @@ size_t DropThousandsCommas(char* text, size_t len) {
   bool centsAfterGroup = len >= 7 && text[len - 3] == '.' && text[len - 7] == ',';
   bool groupAtEnd = text[len - 4] == ',';
   if (!centsAfterGroup && !groupAtEnd) return len;
-  size_t firstComma = len;
-  for (size_t i = 0; i < len; ++i) {
+  // Every character must be an amount's; the first comma is found on the way (either
+  // pattern holds one, so the first walk ends at it).
+  size_t firstComma = 0;
+  for (; text[firstComma] != ','; ++firstComma)
+    if (!IsAmountChar(text[firstComma])) return len;
+  for (size_t i = firstComma + 1; i < len; ++i)
     if (!IsAmountChar(text[i])) return len;
-    if (text[i] == ',' && firstComma == len) firstComma = i;
-  }
   // What comes before the first comma stays where it is.
   size_t out = firstComma;
   for (size_t i = firstComma; i < len; ++i)
@@ -100,14 +103,12 @@ size_t DropThousandsCommas(char* text, size_t len) {
   return out;
 }
 
-}  // namespace
-
 void CleanFieldText(int, char* text) {
   if (text[0] == 0) return;  // most fields read are empty
   CleanFieldTextOfLength(text, std::strlen(text));
 }
 
-size_t CleanFieldTextOfLength(char* text, size_t len) {
+size_t CleanFieldTextFully(char* text, size_t len) {
   size_t skip = 0;
   while (skip < len && text[skip] == ' ') ++skip;
   len -= skip;

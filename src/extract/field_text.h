@@ -14,11 +14,56 @@
 // (1,234 and 12,345.67, not 1234,56). The result is never longer than the input.
 // fieldNum does not influence it.
 void CleanFieldText(int fieldNum, char* text);
-// The cleaning itself (CleanFieldText measures the text and calls it), of a text of len
-// characters (text[len] is its end); returns the length
-// of the result. Every change the cleaning makes shortens the text, so an unchanged
-// length means an unchanged text.
-size_t CleanFieldTextOfLength(char* text, size_t len);
+// The cleaning's full rules, of a text of len characters (text[len] is its end); returns
+// the length of the result. Every change the cleaning makes shortens the text, so an
+// unchanged length means an unchanged text.
+size_t CleanFieldTextFully(char* text, size_t len);
+
+namespace field_text_detail {
+// The first bytes with which a text may be trimmed, emptied as a placeholder or negated:
+// a blank, the first characters of the placeholders in either case, and "(".
+constexpr auto kCleanedFirst = [] {
+  struct Table {
+    bool of[256] = {};
+  } table;
+  for (const char* ch = " ._0/#NnDdYy("; *ch != 0; ++ch) table.of[static_cast<unsigned char>(*ch)] = true;
+  return table;
+}();
+}  // namespace field_text_detail
+
+// The cleaning's last step alone: drops the thousands commas of the text of len
+// characters (text[len] is its end) when it is an amount in either comma pattern;
+// returns the length.
+size_t DropThousandsCommas(char* text, size_t len);
+
+// True when the text of len > 0 characters has no blank to trim, is no placeholder and
+// is not bracketed, told from its first and last bytes: of the cleaning, only the dropping
+// of commas can change it.
+inline bool OnlyCommasToClean(const char* text, size_t len) {
+  return !field_text_detail::kCleanedFirst.of[static_cast<unsigned char>(text[0])] && text[len - 1] != ' ';
+}
+
+// True when the cleaning leaves the text of len > 0 characters as it is, told from its
+// first and last bytes and the two comma patterns alone; false when the full rules must
+// decide. Most field texts read (names, amounts without commas) are such texts.
+inline bool CleaningKeepsText(const char* text, size_t len) {
+  if (!OnlyCommasToClean(text, len)) return false;
+  if (len < 5) return true;
+  if (text[len - 4] == ',') return false;
+  return len < 7 || text[len - 3] != '.' || text[len - 7] != ',';
+}
+
+// The cleaning itself (CleanFieldText measures the text and calls it): as
+// CleanFieldTextFully, with the texts it would keep answered inline and the amounts with
+// thousands commas (a third of the texts of an extraction file) sent to the dropping of
+// commas alone.
+inline size_t CleanFieldTextOfLength(char* text, size_t len) {
+  if (len > 0 && OnlyCommasToClean(text, len)) {
+    if (CleaningKeepsText(text, len)) return len;
+    return DropThousandsCommas(text, len);
+  }
+  return CleanFieldTextFully(text, len);
+}
 // True when CleanFieldText would leave nothing of the text of len characters (text[len]
 // is its end): only blanks, a placeholder, or commas alone. The text is not changed.
 bool CleansToEmpty(const char* text, size_t len);

@@ -1,12 +1,13 @@
 // The caches a transfer builds and keeps for its length, gathered in one structure: the
 // loader's buffered reading and line lengths, the fields that can read as text, the client
-// steps' store and the GIFI table. Each part is filled and freed by the code named beside
-// it; Xfer_T2 resets the whole at the start and at the end of a run.
+// steps' store, the GIFI table and the account table. Each part is filled and freed by the
+// code named beside it; Xfer_T2 resets the whole at the start and at the end of a run.
 #ifndef EXTRACT_TRANSFER_CONTEXT_H
 #define EXTRACT_TRANSFER_CONTEXT_H
 
 #include <cstdint>
 
+struct AccountEntry;
 class BufferedSource;
 class GifiTable;
 class TableMgr;
@@ -21,6 +22,16 @@ struct TextBitsCache {
   unsigned* positionField = nullptr; // field of each 1-based line position, 0 for none
   unsigned positions = 0;            // entries of positionField
   const XferProg* marked = nullptr;  // the converter whose marks ruleBits holds
+};
+
+// The accounts the run was given and those it made, with their hash index
+// (driver/account_table.cpp).
+struct AccountTableCache {
+  AccountEntry* entries = nullptr;  // capacity entries while a transfer runs
+  int capacity = 0;                 // entries allocated, ACCOUNTTABLESIZE at first
+  int used = 0;                     // entries in use, counting the empty entry 0
+  int32_t* index = nullptr;         // slots positions of first entries, -1 for none
+  unsigned slots = 0;               // a power of two, at least twice capacity
 };
 
 struct TransferContext {
@@ -38,6 +49,7 @@ struct TransferContext {
   unsigned storeSerial = 0;
   // The GIFI table (mapping/gifi.cpp): each load clears what the previous client left.
   GifiTable* gifi = nullptr;
+  AccountTableCache accounts;
 };
 
 // The context of the transfer that runs (one at a time, on the caller's thread).

@@ -38,6 +38,13 @@ JurVals::JurVals(unsigned count, const int* codes)
       m_pCodes(count <= kInlineCodes ? m_inlineCodes
                                      : AllocArray<int32_t>(count, "Malloc error in JurFields\n")) {
   for (unsigned i = 0; i < count; ++i) m_pCodes[i] = codes[i];
+  // From the last position down, so that a code listed twice keeps its first position.
+  for (int16_t& position : m_position) position = -1;
+  for (unsigned i = count; i-- > 0;) {
+    if (static_cast<uint32_t>(m_pCodes[i]) >= kIndexedCodes) continue;
+    // Past int16_t's range (no set is that long) the walk decides.
+    m_position[m_pCodes[i]] = i <= INT16_MAX ? static_cast<int16_t>(i) : -2;
+  }
 }
 
 JurVals::~JurVals() {
@@ -45,6 +52,11 @@ JurVals::~JurVals() {
 }
 
 int JurVals::Set(int code) const {
+  if (static_cast<uint32_t>(code) < kIndexedCodes && m_position[code] != -2) {
+    if (m_position[code] >= 0) return m_position[code];
+    LogLine("Error invalid Jur value =%d in JurVals::Set\n", code);
+    return 0;
+  }
   for (unsigned i = 0; i < m_nCount; ++i)
     if (m_pCodes[i] == code) return static_cast<int>(i);
   LogLine("Error invalid Jur value =%d in JurVals::Set\n", code);

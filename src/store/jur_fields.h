@@ -29,9 +29,13 @@ class JurVals {
 
  private:
   static constexpr unsigned kInlineCodes = 8;  // lists this short need no allocation
+  // Codes 0 to kIndexedCodes - 1 (every jurisdiction code) are found through m_position;
+  // the others by a walk of the codes.
+  static constexpr unsigned kIndexedCodes = 32;
   unsigned m_nCount;  // jurisdictions, at least 1
   int32_t m_inlineCodes[kInlineCodes];
   int32_t* m_pCodes;  // the codes in the order given: m_inlineCodes or owned
+  int16_t m_position[kIndexedCodes];  // first position of each code, -1 for none
 };
 
 class JurFields : public JurVals {

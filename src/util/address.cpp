@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kUpperCopySize = 100;  // source texts are field texts of at most 80 characters
-
 // One province or territory: the first group, in table order, with a matching form wins.
 struct ProvinceGroup {
   int code;                 // the host's jurisdiction code
@@ -64,14 +62,27 @@ constexpr PostalForm kSpacedForm = {7, 7, {0, 2, 5}, {1, 4, 6}};
 constexpr PostalForm kCompactForm = {6, 6, {0, 2, 4}, {1, 3, 5}};
 constexpr int kPostalBlankPos = 3;  // the blank of the spaced form
 
-// Upper-cases a to z only: accented bytes stay, so 'Québec' still begins "QU".
-void UpperCopy(char* copy, const char* text) {
-  int n = CopyBounded(copy, text, kUpperCopySize);
-  for (int i = 0; i < n; ++i) copy[i] = UpperAscii(copy[i]);
+// The forms are written in upper case; a text is read as upper case for a to z only,
+// character by character where it is compared: accented bytes stay, so 'Québec' still
+// begins "QU". A text shorter than a form differs from it at its end.
+char FoldedAt(const char* text, size_t i) {
+  char ch = text[i];
+  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
-bool StartsWith(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+// The length of form when text begins with it, else -1.
+int FoldedPrefixLength(const char* text, const char* form) {
+  size_t i = 0;
+  for (; form[i] != 0; ++i)
+    if (FoldedAt(text, i) != form[i]) return -1;
+  return static_cast<int>(i);
+}
+
+bool StartsWith(const char* text, const char* form) { return FoldedPrefixLength(text, form) >= 0; }
+
+bool Equals(const char* text, const char* form) {
+  int n = FoldedPrefixLength(text, form);
+  return n >= 0 && text[n] == 0;
 }
 
 template <size_t N>
@@ -85,7 +96,7 @@ bool AnyPrefix(const char* text, const char* const (&forms)[N]) {
 template <size_t N>
 bool AnyWhole(const char* text, const char* const (&forms)[N]) {
   for (const char* form : forms) {
-    if (form != nullptr && std::strcmp(text, form) == 0) return true;
+    if (form != nullptr && Equals(text, form)) return true;
   }
   return false;
 }
@@ -120,20 +131,17 @@ constexpr FirstChars kProvinceFirstChars = ProvinceFirstChars();
 int ProvinceCode(const char* text) {
   // Every form is at least one character long, so an empty text matches none.
   if (!kProvinceFirstChars.can[static_cast<unsigned char>(UpperAscii(text[0]))]) return 0;
-  char upper[kUpperCopySize];
-  UpperCopy(upper, text);
   for (const ProvinceGroup& group : kProvinceGroups) {
-    if (group.unlessWhole != nullptr && std::strcmp(upper, group.unlessWhole) == 0) continue;
-    if (AnyPrefix(upper, group.prefixes) || AnyWhole(upper, group.wholes)) return group.code;
+    if (group.unlessWhole != nullptr && Equals(text, group.unlessWhole)) continue;
+    if (AnyPrefix(text, group.prefixes) || AnyWhole(text, group.wholes)) return group.code;
   }
   return 0;
 }
 
 int CountryCode(const char* text) {
-  char upper[kUpperCopySize];
-  UpperCopy(upper, text);
+  if (text == nullptr) return 0;
   for (const CountryGroup& group : kCountryGroups) {
-    if (AnyPrefix(upper, group.prefixes)) return group.code;
+    if (AnyPrefix(text, group.prefixes)) return group.code;
   }
   return 0;
 }

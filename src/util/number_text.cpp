@@ -25,15 +25,23 @@ HeldNumberHook g_pHeldNumberHook = nullptr;  // told of every reading held to th
 template <bool kSkipCommas>
 [[gnu::always_inline]] inline long ReadLong(const char* text) {
   const char* p = text;
-  while ((kSkipCommas && *p == ',') || *p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
+  bool negative = false;
+  // Most texts read begin with a digit: no blank, comma or sign to pass.
+  if (static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0' > 9) {
+    while ((kSkipCommas && *p == ',') || *p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+  }
   int64_t magnitude = 0;
   constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
   for (;; ++p) {
-    if (kSkipCommas && *p == ',') continue;
-    if (*p < '0' || *p > '9') break;
-    if (magnitude < kBeyond) magnitude = magnitude * 10 + (*p - '0');
+    // One unsigned test tells a digit; only what is not one can be a comma.
+    unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit > 9) {
+      if (kSkipCommas && *p == ',') continue;
+      break;
+    }
+    if (magnitude < kBeyond) magnitude = magnitude * 10 + digit;
   }
   if (magnitude > INT32_MAX) [[unlikely]]
     return HeldToRange(text, negative ? -magnitude : magnitude);

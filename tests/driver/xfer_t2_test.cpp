@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "driver/account_table.h"
 #include "driver/client_selection.h"
 #include "driver/step_bytes.h"
 #include "extract/transfer_context.h"
 #include "mapping/mapping.h"
 #include "platform/platform.h"
 #include "qvrxfrt2.h"
+#include "record/fixed_record.h"
 #include "support/extraction_file.h"
 #include "support/field_file.h"
 #include "support/kw_defs.h"
@@ -90,14 +92,17 @@ bool ContextEmpty() {
   return c.source == nullptr && c.lineLen == nullptr && c.highestIdx == 0 &&
          c.textBits.bits == nullptr && c.textBits.ruleBits == nullptr &&
          c.textBits.positionField == nullptr && c.textBits.marked == nullptr &&
-         c.store == nullptr && c.storeSerial == 0 && c.gifi == nullptr;
+         c.store == nullptr && c.storeSerial == 0 && c.gifi == nullptr &&
+         c.accounts.entries == nullptr && c.accounts.index == nullptr &&
+         c.accounts.capacity == 0 && c.accounts.used == 0 && c.accounts.slots == 0;
 }
 
 int NoteContextAtReport(void* context, int code, char*) {
   if (code == 10) {
     const TransferContext& c = Transfer();
     *static_cast<bool*>(context) = c.source != nullptr && c.lineLen != nullptr &&
-                                   c.textBits.bits != nullptr && c.store != nullptr;
+                                   c.textBits.bits != nullptr && c.store != nullptr &&
+                                   c.accounts.entries != nullptr && c.accounts.index != nullptr;
   }
   return 0;
 }
@@ -118,11 +123,16 @@ TEST_F(XferT2, TheRunResetsItsContextBeforeAndAfter) {
   EXPECT_EQ(Run(path), 0);
   EXPECT_TRUE(cachesDuringRun);
   EXPECT_TRUE(ContextEmpty());
+  // An account table a caller left (read outside a run) goes with the rest.
+  std::vector<unsigned char> fixed(FIXED_REC_SIZE);
+  ReadCheckpoint(fixed.data(), 1);
+  ASSERT_FALSE(AccountTableFull());
   std::string wrong = WriteTempFile("v2023.txt", "#{TP2 V2023\n#####\n");
   QvSetMessageBoxHook(RecordBox);
   EXPECT_EQ(Run(wrong), 4);
   QvSetMessageBoxHook(nullptr);
   EXPECT_TRUE(ContextEmpty());
+  SetFixedRecord(nullptr);
 }
 
 TEST_F(XferT2, WithoutDatabaseOneLineAndNothingRead) {

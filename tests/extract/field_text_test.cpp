@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "extract/field_text.h"
 
@@ -98,6 +99,90 @@ TEST(CleanFieldText, TextOfEightyCharactersIsKeptWhole) {
   std::memcpy(buf, text.c_str(), text.size() + 1);
   CleanFieldText(0, buf);
   EXPECT_EQ(std::string(buf), text);
+}
+
+// Calls f with every text of 1 to maxLen characters drawn from alphabet.
+template <typename F>
+void ForEachText(const char* alphabet, size_t maxLen, F f) {
+  const size_t letters = std::strlen(alphabet);
+  for (size_t len = 1; len <= maxLen; ++len) {
+    std::vector<size_t> digit(len, 0);
+    for (;;) {
+      std::string text(len, ' ');
+      for (size_t i = 0; i < len; ++i) text[i] = alphabet[digit[i]];
+      f(text);
+      size_t i = 0;
+      while (i < len && ++digit[i] == letters) digit[i++] = 0;
+      if (i == len) break;
+    }
+  }
+}
+
+// The inline answers (the texts the cleaning keeps, and the amounts whose commas alone
+// are dropped) against the full rules: every text of the characters the rules look at
+// (blanks, the placeholders' first characters, the brackets, commas and points, a digit
+// and letters), and longer ones of the amount characters, where the comma patterns lie
+// further from the end.
+TEST(CleanFieldText, QuickAnswerAgreesWithFullRules) {
+  size_t kept = 0;
+  auto check = [&kept](const std::string& text) {
+    char quick[FIELD_BUF_SIZE];
+    char full[FIELD_BUF_SIZE];
+    std::memcpy(quick, text.c_str(), text.size() + 1);
+    std::memcpy(full, text.c_str(), text.size() + 1);
+    size_t quickLen = CleanFieldTextOfLength(quick, text.size());
+    size_t fullLen = CleanFieldTextFully(full, text.size());
+    ASSERT_EQ(quickLen, fullLen) << "'" << text << "'";
+    ASSERT_STREQ(quick, full) << "'" << text << "'";
+    if (CleaningKeepsText(text.c_str(), text.size())) {
+      ASSERT_EQ(std::string(full), text) << "kept by the quick test: '" << text << "'";
+      ++kept;
+    }
+  };
+  ForEachText(" .0(),1-Nn#/_DyA", 4, check);
+  ForEachText("1,. 0", 8, check);
+  ForEachText("1,.A-", 8, check);  // amounts with commas, and texts that only look like them
+  // The quick test answers for most of them, not only for none.
+  EXPECT_GT(kept, 10000u) << kept;
+}
+
+// The dropping of commas against the rule written out plainly: a text of amount
+// characters alone (digits, ",", "." and "-") in one of the two patterns loses every comma.
+TEST(CleanFieldText, DroppingOfCommasFollowsTheRule) {
+  auto rule = [](std::string text) {
+    size_t len = text.size();
+    bool pattern = len >= 5 && (text[len - 4] == ',' ||
+                                (len >= 7 && text[len - 3] == '.' && text[len - 7] == ','));
+    if (!pattern || text.find_first_not_of("0123456789,.-") != std::string::npos) return text;
+    std::erase(text, ',');
+    return text;
+  };
+  auto check = [&rule](const std::string& text) {
+    char buf[FIELD_BUF_SIZE];
+    std::memcpy(buf, text.c_str(), text.size() + 1);
+    size_t len = DropThousandsCommas(buf, text.size());
+    std::string expected = rule(text);
+    ASSERT_EQ(std::string(buf), expected) << "'" << text << "'";
+    ASSERT_EQ(len, expected.size()) << "'" << text << "'";
+  };
+  ForEachText("1,.A-", 8, check);
+  ForEachText("9,. ", 9, check);
+}
+
+TEST(CleanFieldText, QuickTestCases) {
+  struct Case {
+    const char* text;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"ACME LTD", true},    {"1234", true},        {"1234.50", true},  {"1234,56", true},
+      {"-12", true},         {"A", true},           {" A", false},      {"A ", false},
+      {"0.00", false},       {"(12)", false},       {"NIL", false},     {"nothing", false},
+      {"1,234", false},      {"12,345.67", false},  {"Dave", false},    {"yes", false},
+      {"12,34", true},       {"1,23.45", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CleaningKeepsText(c.text, std::strlen(c.text)), c.kept) << "'" << c.text << "'";
 }
 
 TEST(ComplementPercent, Cases) {

@@ -2,6 +2,7 @@
 // overrides, the jurisdiction flags, and the Cells and JCells a row becomes.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -293,6 +294,38 @@ TEST_F(JurFieldsTest, MessagesOfMisuse) {
             "Error invalid Jur value =9 in JurVals::Set\n"
             "Error JurFields::GetNext for 1517 does not match preceeding GetFirst\n"
             "Missing sentinal in JurFields::Set \n");
+}
+
+// A code's position is its first in the list, for the indexed codes and the others
+// alike; a code the list does not hold logs and gives 0.
+TEST(JurVals, PositionOfEachCode) {
+  struct Case {
+    std::vector<int> codes;
+    int code;
+    int position;
+    bool logs;
+  };
+  const Case cases[] = {
+      {{0, 2, 12}, 0, 0, false},
+      {{0, 2, 12}, 12, 2, false},
+      {{0, 2, 2, 5}, 2, 1, false},                    // listed twice: the first
+      {{0, 40, 40, 7}, 40, 1, false},                 // beyond the indexed codes
+      {{0, -3, 31}, -3, 1, false},
+      {{0, -3, 31}, 31, 2, false},
+      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 11, 11, false},  // longer than the inline room
+      {{0, 2, 12}, 31, 0, true},
+      {{0, 2, 12}, 32, 0, true},
+      {{0, 2, 12}, -1, 0, true},
+  };
+  for (const Case& c : cases) {
+    JurVals vals(static_cast<unsigned>(c.codes.size()), c.codes.data());
+    StdoutCapture capture;
+    EXPECT_EQ(vals.Set(c.code), c.position) << c.code;
+    EXPECT_EQ(capture.End(), c.logs ? "Error invalid Jur value =" + std::to_string(c.code) +
+                                          " in JurVals::Set\n"
+                                    : "")
+        << c.code;
+  }
 }
 
 TEST_F(JurFieldsTest, FirstJurisdictionMustBeTheBase) {

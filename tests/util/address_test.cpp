@@ -77,7 +77,7 @@ TEST(ProvinceCode, OrderOfGroupsDecidesOverlaps) {
 TEST(ProvinceCode, LongTexts) {
   EXPECT_EQ(ProvinceCode(ExactBuffer("ONTARIO" + std::string(73, 'X')).get()), 9);
   EXPECT_EQ(ProvinceCode(ExactBuffer(std::string(80, 'X')).get()), 0);
-  // Beyond the copy's 99 characters the text is cut; the prefixes still decide.
+  // Long texts: the prefixes still decide, and no whole form matches.
   EXPECT_EQ(ProvinceCode(ExactBuffer("QC" + std::string(200, 'X')).get()), 2);
   EXPECT_EQ(ProvinceCode(ExactBuffer("NU" + std::string(200, ' ')).get()), 0);
 }
