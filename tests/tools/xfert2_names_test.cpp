@@ -13,6 +13,7 @@
 #include "cp1252_text.h"
 #include "support/child_process.h"
 #include "support/field_file.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ const NameCase kNames[] = {
     {"formula", "=HYPERLINK(\"x\")", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
     {"minus", "-1+2 Holdings", "-1+2 Holdings", "'-1+2 Holdings"},
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 bool HasRawControl(const std::string& text) {
   for (unsigned char c : text)
@@ -74,8 +68,8 @@ TEST(Xfert2Names, EveryPlaceShowsTheDecodedNameWithControlsEscaped) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(HasRawControl(run.err)) << run.err;
 
-  std::vector<std::string> rows = Lines(ReadWholeFile(csv));
-  std::vector<std::string> objects = Lines(ReadWholeFile(json));
+  std::vector<std::string> rows = TextLines(ReadWholeFile(csv));
+  std::vector<std::string> objects = TextLines(ReadWholeFile(json));
   ASSERT_EQ(rows.size(), 2 * std::size(kNames) + 1);
   ASSERT_EQ(objects.size(), 2 * std::size(kNames));
   EXPECT_FALSE(HasRawControl(ReadWholeFile(csv)));

@@ -13,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/extraction_file.h"
 #include "support/field_file.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -22,14 +23,6 @@ constexpr int kName = 2241;
 constexpr int kYearEnd = 2385;
 constexpr int kUnread = 82;    // carried by TP2, read by no mapping
 constexpr int kGifi = 365;     // a GIFI amount
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
 
 // Client 1 leaves field 82 unread and holds an amount beyond 32 bits; client 2 is
 // skipped by its year; client 3 leaves field 82 unread too.
@@ -52,7 +45,7 @@ TEST(Xfert2Notes, CsvRowsCountsAndSummary) {
   ChildOutput run = RunChild({kXfert2, "transfer", file, "--db", dir + "/n.db", "--notes", dir + "/n.csv",
                               "--report", dir + "/r.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
-  std::vector<std::string> rows = Lines(ReadWholeFile(dir + "/n.csv"));
+  std::vector<std::string> rows = TextLines(ReadWholeFile(dir + "/n.csv"));
   ASSERT_EQ(rows.size(), 4u) << ReadWholeFile(dir + "/n.csv");
   EXPECT_EQ(rows[0], "position,first_line,account,name,kind,field,line,value,text");
   EXPECT_EQ(rows[1], "1,2,1,Caf\xc3\xa9 Nord Ltd.,unread,82," + std::to_string(FileLine(1, kUnread)) +
@@ -63,7 +56,7 @@ TEST(Xfert2Notes, CsvRowsCountsAndSummary) {
   EXPECT_EQ(rows[3], "3," + std::to_string(third) + ",2,Third Ltd.,unread,82," +
                          std::to_string(FileLine(3, kUnread)) + ",0,aside");
 
-  std::vector<std::string> report = Lines(ReadWholeFile(dir + "/r.csv"));
+  std::vector<std::string> report = TextLines(ReadWholeFile(dir + "/r.csv"));
   ASSERT_EQ(report.size(), 4u);
   EXPECT_EQ(report[1].substr(report[1].size() - 10), ",1,1,0,0,0");
   EXPECT_EQ(report[2].substr(report[2].size() - 10), ",0,0,0,0,0");
@@ -81,7 +74,7 @@ TEST(Xfert2Notes, JsonLinesAndTheLinesOfTheUsersFileUnderResume) {
   std::string file = WriteTempFile("noted.txt", NotedFile());
   ChildOutput first = RunChild({kXfert2, "transfer", file, "--db", dir + "/j.db", "--notes", dir + "/all.jsonl"});
   ASSERT_EQ(first.status, 0) << first.err;
-  std::vector<std::string> all = Lines(ReadWholeFile(dir + "/all.jsonl"));
+  std::vector<std::string> all = TextLines(ReadWholeFile(dir + "/all.jsonl"));
   ASSERT_EQ(all.size(), 3u);
   nlohmann::json number = nlohmann::json::parse(all[1]);
   EXPECT_EQ(number["kind"], "number");
@@ -100,7 +93,7 @@ TEST(Xfert2Notes, JsonLinesAndTheLinesOfTheUsersFileUnderResume) {
   sqlite3_close(db);
   ChildOutput resumed = RunChild({kXfert2, "transfer", file, "--db", dir + "/j.db", "--resume", "--notes", dir + "/rest.jsonl"});
   ASSERT_EQ(resumed.status, 0) << resumed.err;
-  std::vector<std::string> rest = Lines(ReadWholeFile(dir + "/rest.jsonl"));
+  std::vector<std::string> rest = TextLines(ReadWholeFile(dir + "/rest.jsonl"));
   ASSERT_EQ(rest.size(), 1u);
   nlohmann::json last = nlohmann::json::parse(rest[0]);
   EXPECT_EQ(last["position"], 3);

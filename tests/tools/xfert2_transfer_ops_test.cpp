@@ -23,6 +23,7 @@
 #include "support/extraction_file.h"
 #include "support/fault_run.h"
 #include "support/field_file.h"
+#include "support/text_lines.h"
 #include "sha256.h"
 
 namespace {
@@ -71,14 +72,6 @@ long long QueryInt(const std::string& db, const std::string& sql) {
   return value;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
-
 std::vector<std::string> Transfer(const std::string& file, const std::string& db,
                                   std::vector<std::string> extra = {}) {
   std::vector<std::string> args = {kXfert2, "transfer", file, "--db", db};
@@ -125,7 +118,7 @@ TEST(Xfert2Report, OneRowPerClientReadInCsvAndJsonLines) {
                                       {"--report", csv, "--report-json", json}));
   ASSERT_EQ(run.status, 0) << run.err;
 
-  std::vector<std::string> rows = Lines(ReadWholeFile(csv));
+  std::vector<std::string> rows = TextLines(ReadWholeFile(csv));
   ASSERT_EQ(rows.size(), 4u) << ReadWholeFile(csv);
   EXPECT_EQ(rows[0], "position,first_line,transferred,account,name,reason,seconds,unread,number,cut,"
                      "date,dropped");
@@ -137,7 +130,7 @@ TEST(Xfert2Report, OneRowPerClientReadInCsvAndJsonLines) {
   for (size_t i = 1; i < rows.size(); ++i)
     EXPECT_TRUE(std::regex_match(SecondsOf(rows[i]), std::regex(R"(\d+\.\d{3})"))) << rows[i];
 
-  std::vector<std::string> objects = Lines(ReadWholeFile(json));
+  std::vector<std::string> objects = TextLines(ReadWholeFile(json));
   ASSERT_EQ(objects.size(), 3u);
   nlohmann::json one = nlohmann::json::parse(objects[0]);
   EXPECT_EQ(one["position"], 1);
@@ -262,14 +255,14 @@ TEST(Xfert2Resume, AfterACancelTransfersExactlyTheRest) {
   ChildOutput first = CancelledRun(Transfer(file, db, {"--report", firstCsv, "--verbose"}));
   ASSERT_EQ(first.status, 130) << first.err.substr(first.err.size() > 2000 ? first.err.size() - 2000 : 0);
   EXPECT_NE(first.err.find("--resume to transfer the rest"), std::string::npos);
-  std::vector<std::string> firstRows = Lines(ReadWholeFile(firstCsv));
+  std::vector<std::string> firstRows = TextLines(ReadWholeFile(firstCsv));
   ASSERT_GT(firstRows.size(), 5u);
   ASSERT_LT(firstRows.size(), kClients + 1u);
   long long storedAfterCancel = QueryInt(db, "SELECT COUNT(*) FROM client");
 
   ChildOutput rest = RunChild(Transfer(file, db, {"--resume", "--report", restCsv}));
   ASSERT_EQ(rest.status, 0) << rest.err;
-  std::vector<std::string> restRows = Lines(ReadWholeFile(restCsv));
+  std::vector<std::string> restRows = TextLines(ReadWholeFile(restCsv));
 
   // Every position once over the two runs, the rest in order after the cancelled part.
   std::vector<int> positions;
@@ -285,7 +278,7 @@ TEST(Xfert2Resume, AfterACancelTransfersExactlyTheRest) {
   long long transferred = QueryInt(wholeDb, "SELECT COUNT(*) FROM client");
   EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM client"), transferred);
   EXPECT_LT(storedAfterCancel, transferred);
-  std::vector<std::string> wholeRows = Lines(ReadWholeFile(wholeCsv));
+  std::vector<std::string> wholeRows = TextLines(ReadWholeFile(wholeCsv));
   for (size_t i = 1; i < wholeRows.size(); ++i) {
     // Position, first line, transferred or not and name agree; the account and seconds may not.
     const std::vector<std::string>& part = i < firstRows.size() ? firstRows : restRows;
@@ -333,7 +326,7 @@ TEST(Xfert2Log, EachClientsLinesFollowALineNamingIt) {
   ASSERT_NE(bytes, "");
   // Each client line names a client the report has, by position, first line and name.
   std::map<int, std::pair<std::string, std::string>> report;  // position -> first line, name
-  for (const std::string& row : Lines(ReadWholeFile(TestTempDir() + "/log.csv"))) {
+  for (const std::string& row : TextLines(ReadWholeFile(TestTempDir() + "/log.csv"))) {
     std::vector<std::string> cells = Cells(row);
     if (cells.size() >= 5 && cells[0] != "position") report[std::stoi(cells[0])] = {cells[1], cells[4]};
   }
