@@ -71,23 +71,28 @@ TEST(SummaryText, ClientLinesAndTheListOfClientsNotTransferred) {
   EXPECT_EQ(xfert2::ClientLine(Row(3, 57, "Lt\xE9" "e \"A\"", ""), 4), "client 3/4, line 57, \"Lt\xC3\xA9" "e \\\"A\\\"\": account 41");
   EXPECT_EQ(xfert2::ClientLine(Row(2, 21, "", "no name"), 4), "client 2/4, line 21, \"\": not transferred: no name");
 
-  EXPECT_EQ(xfert2::FormatNotTransferred({}, 50, ""), "");
+  EXPECT_EQ(xfert2::FormatNotTransferred({}, 0, ""), "");
   std::vector<xfert2::ClientRow> rows = {Row(2, 21, "", "no name"), Row(5, 99, "Bell\x07", "no year-end date"),
                                          Row(9, 180, "Old", "year-end date 31-12-1985: year 1985 is not transferred")};
-  EXPECT_EQ(xfert2::FormatNotTransferred(rows, 50, ""),
+  EXPECT_EQ(xfert2::FormatNotTransferred(rows, 3, ""),
             "xfert2: not transferred (3 clients):\n"
             "  client 2, line 21, \"\": no name\n"
             "  client 5, line 99, \"Bell\\x07\": no year-end date\n"
             "  client 9, line 180, \"Old\": year-end date 31-12-1985: year 1985 is not transferred\n");
-  EXPECT_EQ(xfert2::FormatNotTransferred(rows, 1, "run.csv"),
+  EXPECT_EQ(xfert2::FormatNotTransferred({rows[0]}, 3, "run.csv"),
             "xfert2: not transferred (3 clients):\n"
             "  client 2, line 21, \"\": no name\n"
             "  and 2 more, listed with their reasons in run.csv\n");
-  EXPECT_EQ(xfert2::FormatNotTransferred(rows, 2, ""),
+  EXPECT_EQ(xfert2::FormatNotTransferred({rows[0], rows[1]}, 3, ""),
             "xfert2: not transferred (3 clients):\n"
             "  client 2, line 21, \"\": no name\n"
             "  client 5, line 99, \"Bell\\x07\": no year-end date\n"
             "  and 1 more, listed with their reasons by --report FILE\n");
+  // The count is the run's, not the rows': the run keeps only the ones it lists.
+  EXPECT_EQ(xfert2::FormatNotTransferred({rows[0]}, 1234, ""),
+            "xfert2: not transferred (1,234 clients):\n"
+            "  client 2, line 21, \"\": no name\n"
+            "  and 1,233 more, listed with their reasons by --report FILE\n");
 }
 
 TEST(LogText, CountsByMessageFormMostFrequentFirst) {

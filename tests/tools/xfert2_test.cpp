@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -159,6 +160,26 @@ TEST(Xfert2Transfer, ReadsEverySampleClientAndListsTheOnesNotTransferred) {
       EXPECT_NE(run.err.find(" into " + logs[0] + ":\n"), std::string::npos) << run.err;
     }
   }
+}
+
+TEST(Xfert2Transfer, SummaryListsTheFirstFiftyClientsNotTransferredAndTheReportThemAll) {
+  std::string path = WriteTempFile("sixty.txt", TinyClients(60));
+  std::string report = TestTempDir() + "/sixty.csv";
+  ChildOutput run =
+      RunChild({kXfert2, "transfer", path, "--db", TestTempDir() + "/sixty.db", "--report", report});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Each one-line block is two lines (data, separator) after the header.
+  EXPECT_NE(run.err.find("xfert2: not transferred (60 clients):\n  client 1, line 2, \"\": no name\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("  client 50, line 100, \"\": no name\n  and 10 more, listed with their reasons in " +
+                         report + "\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("client 51,"), std::string::npos) << run.err;
+  std::string rows = ReadWholeFile(report);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 61) << rows;  // the header and every client
+  EXPECT_NE(rows.find("\n60,120,no,,,no name,"), std::string::npos) << rows;
 }
 
 TEST(Xfert2Transfer, DefaultDatabaseIsClientsDbInTheCurrentDirectory) {

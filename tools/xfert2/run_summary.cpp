@@ -22,15 +22,15 @@ std::string ClientLine(const ClientRow& row, int total) {
   return line + "not transferred: " + row.reason;
 }
 
-std::string FormatNotTransferred(const std::vector<ClientRow>& rows, size_t shown,
+std::string FormatNotTransferred(const std::vector<ClientRow>& shown, long total,
                                  const std::string& reportPath) {
-  if (rows.empty()) return "";
-  std::string out = "xfert2: not transferred (" + GroupedNumber(static_cast<long>(rows.size())) +
-                    (rows.size() == 1 ? " client" : " clients") + "):\n";
-  for (size_t i = 0; i < rows.size() && i < shown; ++i)
-    out += "  " + Placed(rows[i]) + ": " + rows[i].reason + "\n";
-  if (rows.size() > shown)
-    out += "  and " + GroupedNumber(static_cast<long>(rows.size() - shown)) + " more, " +
+  if (total <= 0) return "";
+  std::string out = "xfert2: not transferred (" + GroupedNumber(total) + (total == 1 ? " client" : " clients") +
+                    "):\n";
+  for (const ClientRow& row : shown) out += "  " + Placed(row) + ": " + row.reason + "\n";
+  long more = total - static_cast<long>(shown.size());
+  if (more > 0)
+    out += "  and " + GroupedNumber(more) + " more, " +
            (reportPath.empty() ? "listed with their reasons by --report FILE"
                                : "listed with their reasons in " + reportPath) +
            "\n";

@@ -15,9 +15,10 @@ namespace xfert2 {
 // with control bytes escaped.
 std::string ClientLine(const ClientRow& row, int total);
 
-// "xfert2: not transferred (N):" and a line per client, at most `shown` of them, then
-// how many more and where to find them all. "" when every client was transferred.
-std::string FormatNotTransferred(const std::vector<ClientRow>& rows, size_t shown,
+// "xfert2: not transferred (N):" with N = total, a line per client of `shown` (the first
+// ones, kept by the run), then how many more and where to find them all. "" when every
+// client was transferred.
+std::string FormatNotTransferred(const std::vector<ClientRow>& shown, long total,
                                  const std::string& reportPath);
 
 }  // namespace xfert2

@@ -42,7 +42,6 @@ namespace xfert2 {
 namespace {
 
 constexpr char kMemoryDatabase[] = ":memory:";
-constexpr size_t kNotTransferredShown = 50;  // clients listed by the summary
 
 bool FileExists(const std::string& path) {
   struct stat info;
@@ -133,7 +132,7 @@ int Conclude(const TransferOptions& options, TransferRun* run, int total) {
   if (!options.quiet) {
     std::fprintf(stderr, "xfert2: %d clients read, %d transferred, %d not transferred, %.2f seconds\n",
                  run->read, run->transferred, run->notTransferred, ProgressSeconds(&run->view));
-    std::fputs(FormatNotTransferred(run->notStored, kNotTransferredShown, options.reportCsv).c_str(),
+    std::fputs(FormatNotTransferred(run->notStored, run->notTransferred, options.reportCsv).c_str(),
                stderr);
   }
   // A dry run listed the stored clients before it ran; its in-memory accounts say nothing

@@ -160,7 +160,7 @@ void ShowStored(TransferRun* run, const EndedClient& client) {
     ++run->transferred;
   } else {
     ++run->notTransferred;
-    run->notStored.push_back(client.row);
+    if (run->notStored.size() < kNotTransferredShown) run->notStored.push_back(client.row);
   }
   WriteClientRow(&run->report, client.row);
   ProgressClient(&run->view);

@@ -21,6 +21,9 @@
 
 namespace xfert2 {
 
+// Clients not transferred that the summary lists; the rest it only counts.
+constexpr size_t kNotTransferredShown = 50;
+
 struct TransferRun {
   // Set up by the caller before RunLibrary.
   std::string extraction;            // the file as the user named it (messages, ledger)
@@ -57,7 +60,8 @@ struct TransferRun {
   bool cancelled = false;            // Ctrl-C stopped the run after a client
   bool dbFailed = false;             // a client could not be stored; the run stopped
   int failedPosition = 0;            // file position of that client
-  std::vector<ClientRow> notStored;  // the clients read and not transferred, in order
+  std::vector<ClientRow> notStored;  // the first kNotTransferredShown clients read and not
+                                     // transferred, in order (the report lists them all)
   IdentityNotes identity;            // clients already stored, names clashing under one key
   std::vector<NoteRow> pendingNotes;  // the notes of the client the library is on
   NotesSummary notesSummary;         // the notes of every client reported
