@@ -47,6 +47,10 @@ struct TransferContext {
   // only for other definitions (storeSerial is their KwDefTable::Serial).
   TableMgr* store = nullptr;
   unsigned storeSerial = 0;
+  // The buffer the steps' records are serialized into, kept from step to step (malloc'd,
+  // stepBufferSize bytes); a step's bytes stay in it until the next step.
+  unsigned char* stepBuffer = nullptr;
+  unsigned stepBufferSize = 0;
   // The GIFI table (mapping/gifi.cpp): each load clears what the previous client left.
   GifiTable* gifi = nullptr;
   AccountTableCache accounts;
