@@ -70,6 +70,7 @@ void ResetTransferContext() {
   ReleaseLoader();
   ReleaseStepStore();
   ReleaseGifiTable();
+  ReleaseFamilyRows();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 struct AccountEntry;
 class BufferedSource;
 class GifiTable;
+class JurFields;
 class TableMgr;
 class XferProg;
 
@@ -54,6 +55,9 @@ struct TransferContext {
   // The GIFI table (mapping/gifi.cpp): each load clears what the previous client left.
   GifiTable* gifi = nullptr;
   AccountTableCache accounts;
+  // The final pass's family rows (mapping/final_pass_families.cpp), one set a family,
+  // made at their first use in the run.
+  JurFields** families = nullptr;
 };
 
 // The context of the transfer that runs (one at a time, on the caller's thread).
