@@ -71,6 +71,7 @@ void ResetTransferContext() {
   ReleaseStepStore();
   ReleaseGifiTable();
   ReleaseFamilyRows();
+  ReleaseYearTables();
 }
 
 }  // namespace

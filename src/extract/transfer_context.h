@@ -58,6 +58,8 @@ struct TransferContext {
   // The final pass's family rows (mapping/final_pass_families.cpp), one set a family,
   // made at their first use in the run.
   JurFields** families = nullptr;
+  // The year tables of group 20840 (mapping/year_balances.cpp), likewise.
+  JurFields** yearTables = nullptr;
 };
 
 // The context of the transfer that runs (one at a time, on the caller's thread).

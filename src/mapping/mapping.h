@@ -17,6 +17,8 @@ void Map26901(TableMgr* store);
 void ReleaseGifiTable();
 // Frees the final pass's family rows kept for the run.
 void ReleaseFamilyRows();
+// Frees the year tables' rows kept for the run.
+void ReleaseYearTables();
 // The final keyword pass after the statements.
 void MapFinalPass(TableMgr* store);
 
