@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "alloc_count.h"
@@ -90,7 +91,7 @@ long MapAll(const char* path, const char* kwPath, long* bytes, FILE* out, bool n
   while (LoadClient() != 0) {
     InitFixedRec();
     for (void (*fill)(TableMgr*) : {FillIdentification, FillSchedules, FillStatements}) {
-      std::vector<unsigned char> record = StepBytes(&defs, fill);
+      std::span<const unsigned char> record = StepBytes(&defs, fill);
       *bytes += static_cast<long>(record.size());
       if (out != nullptr) std::fwrite(record.data(), 1, record.size(), out);
     }

@@ -1,6 +1,7 @@
 // XferIdentity: the client's account number, its database record and its permanent
 // record (150-byte header and identification keyword record) in the family files.
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "driver/account_table.h"
@@ -38,7 +39,7 @@ void ChooseAccount(const char* key, int year, int* account, int* stamp) {
 
 // The permanent record: the header of the fixed record followed by the keyword record,
 // written whole even when it is longer than the fixed record's room after the header.
-std::vector<unsigned char> PermanentRecord(unsigned char* fixed, const std::vector<unsigned char>& kw) {
+std::vector<unsigned char> PermanentRecord(unsigned char* fixed, std::span<const unsigned char> kw) {
   // An empty store serializes to no bytes, and memcpy from an empty vector's null data
   // is undefined even for a length of 0.
   if (!kw.empty()) SetFixedKeywordRecord(kw.data(), kw.size());
@@ -90,7 +91,7 @@ bool XferIdentity(KwDefTable* defs, int year, int* account, int* memberId, int* 
                   unsigned char* fixed, int withThirdAddress) {
   InitFixedRec();
   g_withThirdAddress = withThirdAddress;
-  std::vector<unsigned char> kw = StepBytes(defs, FillIdentification);
+  std::span<const unsigned char> kw = StepBytes(defs, FillIdentification);
 
   char key[256];
   GetField(FIELD_KEY, key);

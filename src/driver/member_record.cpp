@@ -22,7 +22,7 @@ namespace {
 // Appends bytes to a record that holds more than a bare header; false when it does not.
 // The old bytes are read whole, however long the record has grown: a read that does not
 // fit the usual buffer tells the record's length, and a buffer of that length is read.
-bool ExtendRecord(CMemRec* rec, const std::vector<unsigned char>& bytes) {
+bool ExtendRecord(CMemRec* rec, std::span<const unsigned char> bytes) {
   // Only the bytes read are used, so the buffer is not cleared first.
   unsigned capacity = MEMBER_READ_SIZE;
   std::unique_ptr<unsigned char[]> buffer = std::make_unique_for_overwrite<unsigned char[]>(capacity);
@@ -45,7 +45,7 @@ bool ExtendRecord(CMemRec* rec, const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 void WriteMemberRecord(CFamFileDB* file, int memberId, int record,
-                       const std::vector<unsigned char>& bytes, int stamp, bool extend) {
+                       std::span<const unsigned char> bytes, int stamp, bool extend) {
   CFamMemAllData* member = file->GetMemberById(memberId);
   if (member == nullptr) return;
   CMemRec* rec = member->GetRec(record, 0, false);

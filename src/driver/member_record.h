@@ -4,6 +4,7 @@
 #define DRIVER_MEMBER_RECORD_H
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class CFamFileDB;
@@ -32,6 +33,6 @@ void BuildMemberHeader(unsigned char* header, int memberId, int stamp);
 // (its header kept); otherwise a new record of header and bytes replaces it. Nothing is
 // written without the member or the record.
 void WriteMemberRecord(CFamFileDB* file, int memberId, int record,
-                       const std::vector<unsigned char>& bytes, int stamp, bool extend);
+                       std::span<const unsigned char> bytes, int stamp, bool extend);
 
 #endif  // DRIVER_MEMBER_RECORD_H

@@ -1,5 +1,6 @@
 // XferSchedules and XferStatements: the schedule and statement stores serialized into
 // member records 23 and 22 of the client's family files.
+#include <span>
 #include <vector>
 
 #include "driver/client_steps.h"
@@ -23,7 +24,7 @@ void FillStatements(TableMgr* store) {
 // Writes one record into the account's family file of a year; a year without a family
 // file is skipped.
 void WriteYear(int account, int year, int memberId, int record,
-               const std::vector<unsigned char>& bytes, int stamp, bool extend) {
+               std::span<const unsigned char> bytes, int stamp, bool extend) {
   if (g_pCFamFileMgr == nullptr) return;
   int status = 0;
   CFamFileDB* file = g_pCFamFileMgr->OpenFamFile(account, year, 0, 0, 0, &status);
@@ -37,12 +38,12 @@ void WriteYear(int account, int year, int memberId, int record,
 }  // namespace
 
 void XferSchedules(KwDefTable* defs, int year, int account, int memberId, int stamp) {
-  std::vector<unsigned char> bytes = StepBytes(defs, FillSchedules);
+  std::span<const unsigned char> bytes = StepBytes(defs, FillSchedules);
   WriteYear(account, year, memberId, RECORD_SCHEDULES, bytes, stamp, false);
   WriteYear(account, year + 1, memberId, RECORD_STATEMENTS, bytes, stamp, true);
 }
 
 void XferStatements(KwDefTable* defs, int year, int account, int memberId, int stamp) {
-  std::vector<unsigned char> bytes = StepBytes(defs, FillStatements);
+  std::span<const unsigned char> bytes = StepBytes(defs, FillStatements);
   WriteYear(account, year, memberId, RECORD_STATEMENTS, bytes, stamp, true);
 }

@@ -1,6 +1,8 @@
 // The store-to-bytes path shared by the three client steps, with the one store they reuse.
 #include "driver/step_bytes.h"
 
+#include <cstdlib>
+
 #include "extract/transfer_context.h"
 #include "record/kw_def_table.h"
 #include "record/kw_record.h"
@@ -25,14 +27,20 @@ TableMgr& EmptyStore(KwDefTable& defs) {
 
 }  // namespace
 
-std::vector<unsigned char> StepBytes(KwDefTable* defs, void (*fill)(TableMgr* store)) {
+// The record is serialized into the buffer of the previous step and the buffer taken back,
+// so a step neither allocates its record's room nor copies the bytes out of it.
+std::span<const unsigned char> StepBytes(KwDefTable* defs, void (*fill)(TableMgr* store)) {
   TableMgr& store = EmptyStore(*defs);
   fill(&store);
-  std::vector<unsigned char> bytes;
-  KwRecord record(store, *defs);
+  TransferContext& context = Transfer();
+  KwRecord record(store, *defs, context.stepBuffer, context.stepBufferSize);
+  context.stepBuffer = nullptr;  // the record owns it until it is taken back
   record.Serialize();
-  if (record.m_pData != nullptr) bytes.assign(record.m_pData, record.m_pData + record.m_nLen);
-  return bytes;
+  unsigned length = record.m_nLen;
+  context.stepBufferSize = record.m_nSize;
+  context.stepBuffer = record.TakeBuffer();
+  if (context.stepBuffer == nullptr) return {};
+  return {context.stepBuffer, length};
 }
 
 void ReleaseStepStore() {
@@ -40,4 +48,7 @@ void ReleaseStepStore() {
   delete context.store;
   context.store = nullptr;
   context.storeSerial = 0;
+  std::free(context.stepBuffer);
+  context.stepBuffer = nullptr;
+  context.stepBufferSize = 0;
 }

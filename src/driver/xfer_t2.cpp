@@ -70,6 +70,8 @@ void ResetTransferContext() {
   ReleaseLoader();
   ReleaseStepStore();
   ReleaseGifiTable();
+  ReleaseFamilyRows();
+  ReleaseYearTables();
 }
 
 }  // namespace

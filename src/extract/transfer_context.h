@@ -10,6 +10,7 @@
 struct AccountEntry;
 class BufferedSource;
 class GifiTable;
+class JurFields;
 class TableMgr;
 class XferProg;
 
@@ -47,9 +48,18 @@ struct TransferContext {
   // only for other definitions (storeSerial is their KwDefTable::Serial).
   TableMgr* store = nullptr;
   unsigned storeSerial = 0;
+  // The buffer the steps' records are serialized into, kept from step to step (malloc'd,
+  // stepBufferSize bytes); a step's bytes stay in it until the next step.
+  unsigned char* stepBuffer = nullptr;
+  unsigned stepBufferSize = 0;
   // The GIFI table (mapping/gifi.cpp): each load clears what the previous client left.
   GifiTable* gifi = nullptr;
   AccountTableCache accounts;
+  // The final pass's family rows (mapping/final_pass_families.cpp), one set a family,
+  // made at their first use in the run.
+  JurFields** families = nullptr;
+  // The year tables of group 20840 (mapping/year_balances.cpp), likewise.
+  JurFields** yearTables = nullptr;
 };
 
 // The context of the transfer that runs (one at a time, on the caller's thread).

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "extract/fields.h"
+#include "extract/transfer_context.h"
 #include "mapping/final_pass.h"
 #include "mapping/helpers.h"
 #include "store/jur_fields.h"
@@ -76,18 +77,31 @@ const Family kFamilies[] = {
     {23460, k23460}, {22345, k22345}, {23480, k23480},
 };
 
-// One family into the column. No test beforehand: AddToColumn itself skips a row whose
-// amounts are all 0.
-void PutFamily(Column* column, const Family& family) {
-  JurFields fields({JUR_FEDERAL, JUR_QUEBEC});
+constexpr size_t kFamilyCount = sizeof(kFamilies) / sizeof(kFamilies[0]);
+
+// A family's rows, which hold field numbers only and are the same for every client.
+JurFields* NewFamilyFields(const Family& family) {
+  JurFields* fields = new JurFields({JUR_FEDERAL, JUR_QUEBEC});
   for (const FamilyRow& row : family.rows) {
     if (row.quebec == NONE)
-      fields.Set(row.base, 0, 0, 0);
+      fields->Set(row.base, 0, 0, 0);
     else
-      fields.Set(row.base, JUR_QUEBEC, row.quebec == SAME ? row.base : row.quebec, 0);
+      fields->Set(row.base, JUR_QUEBEC, row.quebec == SAME ? row.base : row.quebec, 0);
   }
-  for (const FamilyRow& row : family.rows)
-    fields.AddToColumn(column, family.keyword, row.base, row.line);
+  return fields;
+}
+
+// One family into the column. No test beforehand: AddToColumn itself skips a row whose
+// amounts are all 0. The rows are set once a run, kept in the transfer's context: no
+// override is ever set on them and each AddToColumn starts its own walk, so what one
+// client leaves in them does not change the next one's amounts.
+void PutFamily(Column* column, size_t index) {
+  TransferContext& context = Transfer();
+  if (context.families == nullptr) context.families = new JurFields* [kFamilyCount] {};
+  JurFields*& fields = context.families[index];
+  if (fields == nullptr) fields = NewFamilyFields(kFamilies[index]);
+  for (const FamilyRow& row : kFamilies[index].rows)
+    fields->AddToColumn(column, kFamilies[index].keyword, row.base, row.line);
 }
 
 }  // namespace
@@ -95,7 +109,15 @@ void PutFamily(Column* column, const Family& family) {
 void Map23312(TableMgr* store) {
   Column* column = AddInstance(store, KW_FAMILIES, FAMILIES_INSTANCE, FAMILIES_INSTANCE);
   if (column == nullptr) return;
-  for (const Family& family : kFamilies) PutFamily(column, family);
+  for (size_t i = 0; i < kFamilyCount; ++i) PutFamily(column, i);
   if (HasData(FAMILIES_TOTAL_FIELD))
     column->AddCell(KW_FAMILIES_TOTAL, static_cast<int>(FieldLong(FAMILIES_TOTAL_FIELD)), "");
+}
+
+void ReleaseFamilyRows() {
+  TransferContext& context = Transfer();
+  if (context.families == nullptr) return;
+  for (size_t i = 0; i < kFamilyCount; ++i) delete context.families[i];
+  delete[] context.families;
+  context.families = nullptr;
 }

@@ -15,6 +15,10 @@ int MapReturn(TableMgr* store);
 void Map26901(TableMgr* store);
 // Frees the GIFI table of the transfer's context; for the end of a transfer.
 void ReleaseGifiTable();
+// Frees the final pass's family rows kept for the run.
+void ReleaseFamilyRows();
+// Frees the year tables' rows kept for the run.
+void ReleaseYearTables();
 // The final keyword pass after the statements.
 void MapFinalPass(TableMgr* store);
 

@@ -4,6 +4,7 @@
 
 #include "extract/fields.h"
 #include "extract/loader.h"
+#include "extract/transfer_context.h"
 #include "mapping/helpers.h"
 #include "mapping/schedules.h"
 #include "store/jur_fields.h"
@@ -75,15 +76,43 @@ bool FoldAmount(JurFields& jf, int jur, int from, int to) {
   return true;
 }
 
-// Instance `instance` of group 20840 with `count` rows (k + 3i; Quebec k + 3i + 2,
-// Alberta k + 3i + 1) on lines 2, 3, ...; nothing when none of the fields has data.
-void MapYearTable(TableMgr* store, int first, int count, int instance) {
-  JurFields jf({JUR_FEDERAL, JUR_QUEBEC, JUR_ALBERTA});
-  for (int i = 0; i < count; ++i) SetRow(jf, {first + 3 * i, first + 3 * i + 2, first + 3 * i + 1});
+// The year tables of group 20840: rows from field `first` (k + 3i; Quebec k + 3i + 2,
+// Alberta k + 3i + 1), in instance `instance`.
+struct YearTable {
+  int first;
+  int count;
+  int instance;
+};
+constexpr YearTable kYearTables[] = {{1344, 7, 2}, {1412, 20, 5}, {305, 20, 4}, {1648, 20, 3}};
+constexpr size_t kYearTableCount = sizeof(kYearTables) / sizeof(kYearTables[0]);
+
+// A year table's rows hold field numbers only, the same for every client: they are set
+// once a run and kept in the transfer's context. No override is set on them and each
+// AddToColumn starts its own walk, so one client leaves nothing in them for the next.
+JurFields& YearTableRows(size_t index) {
+  TransferContext& context = Transfer();
+  if (context.yearTables == nullptr) context.yearTables = new JurFields* [kYearTableCount] {};
+  JurFields*& jf = context.yearTables[index];
+  if (jf == nullptr) {
+    jf = new JurFields({JUR_FEDERAL, JUR_QUEBEC, JUR_ALBERTA});
+    const YearTable& table = kYearTables[index];
+    for (int i = 0; i < table.count; ++i) {
+      int k = table.first + 3 * i;
+      SetRow(*jf, {k, k + 2, k + 1});
+    }
+  }
+  return *jf;
+}
+
+// Year table `index` on lines 2, 3, ...; nothing when none of its fields has data.
+void MapYearTable(TableMgr* store, size_t index) {
+  const YearTable& table = kYearTables[index];
+  JurFields& jf = YearTableRows(index);
   if (!jf.HasAnyData()) return;
-  Column* column = AddInstance(store, 20840, instance, instance);
+  Column* column = AddInstance(store, 20840, table.instance, table.instance);
   if (column == nullptr) return;
-  for (int i = 0; i < count; ++i) jf.AddToColumn(column, 20850, first + 3 * i, i + FIRST_LINE);
+  for (int i = 0; i < table.count; ++i)
+    jf.AddToColumn(column, 20850, table.first + 3 * i, i + FIRST_LINE);
 }
 
 }  // namespace
@@ -145,11 +174,17 @@ void MapStraddleTable(TableMgr* store, const StraddleRows& rows) {
 
 void Map20840(TableMgr* store) {
   MapStraddleTable(store, kStraddleRows20840);
-  MapYearTable(store, 1344, 7, 2);
+  MapYearTable(store, 0);
 }
 
 void Map20840History(TableMgr* store) {
-  MapYearTable(store, 1412, 20, 5);
-  MapYearTable(store, 305, 20, 4);
-  MapYearTable(store, 1648, 20, 3);
+  for (size_t index = 1; index < kYearTableCount; ++index) MapYearTable(store, index);
+}
+
+void ReleaseYearTables() {
+  TransferContext& context = Transfer();
+  if (context.yearTables == nullptr) return;
+  for (size_t i = 0; i < kYearTableCount; ++i) delete context.yearTables[i];
+  delete[] context.yearTables;
+  context.yearTables = nullptr;
 }

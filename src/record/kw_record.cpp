@@ -286,6 +286,21 @@ bool Writer::Emit(const GroupBuf& g, RecordBuf& record) {
 KwRecord::KwRecord(TableMgr& store, KwDefTable& defs)
     : Accum(kRecordInitial, kRecordGrowth), m_store(store), m_defs(defs) {}
 
+KwRecord::KwRecord(TableMgr& store, KwDefTable& defs, unsigned char* buffer, unsigned size)
+    : Accum(buffer != nullptr ? 0 : kRecordInitial, kRecordGrowth), m_store(store), m_defs(defs) {
+  if (buffer == nullptr) return;
+  m_pData = buffer;
+  m_nSize = size;
+}
+
+unsigned char* KwRecord::TakeBuffer() {
+  unsigned char* buffer = m_pData;
+  m_pData = nullptr;
+  m_nLen = 0;
+  m_nSize = 0;
+  return buffer;
+}
+
 bool KwRecord::HandOver(RecordBuf& bytes) {
   bool added = AddData(bytes.Data(), bytes.Length());
   bytes.Clear();

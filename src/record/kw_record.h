@@ -17,6 +17,13 @@ class KwRecord : public Accum {
  public:
   // Neither the store nor the definitions are owned; both must outlive Serialize.
   KwRecord(TableMgr& store, KwDefTable& defs);
+  // The same, appending into buffer (size bytes from malloc, empty, owned by the record
+  // from now on) instead of a new one; a null buffer gets a new one.
+  KwRecord(TableMgr& store, KwDefTable& defs, unsigned char* buffer, unsigned size);
+
+  // Hands the bytes' buffer (m_nSize bytes from malloc) to the caller, who frees it; the
+  // record is left with none.
+  unsigned char* TakeBuffer();
 
   // Appends the store's groups in ascending keyword order. False when memory runs out;
   // what was appended until then stays. Keywords without a definition or outside their

@@ -55,7 +55,8 @@ class StepStoreTest : public ::testing::Test {
     std::vector<Bytes> out;
     while (LoadClient() != 0) {
       InitFixedRec();
-      out.push_back(StepBytes(&defs, fill));
+      std::span<const unsigned char> bytes = StepBytes(&defs, fill);
+      out.emplace_back(bytes.begin(), bytes.end());
     }
     ReleaseLoader();
     return out;

@@ -195,6 +195,42 @@ TEST_F(FinalPassTest, SingleValuesAndTheTotalOf2281) {
             (JCellList{{0, static_cast<int>(federal), 0}, {2, 12, 0}}));
 }
 
+// The family rows are kept from client to client: clients in a row, with and without
+// Quebec, get the cells and variants each gets with rows made for it alone.
+TEST_F(FinalPassTest, KeptFamilyRowsGiveEachClientItsOwnCells) {
+  struct Client {
+    FieldTexts fields;
+    bool quebec;
+  };
+  const std::vector<Client> clients = {
+      {{{1477, "300"}, {1478, "50"}, {1485, "200"}, {2, "22"}, {1545, "45"}}, true},
+      {{{1481, "5"}, {276, "8"}, {92, "5"}}, false},
+      {{{1477, "300"}, {1478, "50"}, {1485, "200"}, {2, "22"}, {1545, "45"}}, true}};
+  auto map = [&](const Client& client) {
+    if (client.quebec)
+      Load(CONV_PF2, client.fields, {QUEBEC});
+    else
+      Load(CONV_PF2, client.fields);
+    TableMgr& store = Store();
+    Map23312(&store);
+    std::vector<JCellList> variants;
+    for (const Cell* c = Families()->cells; c != nullptr; c = c->next)
+      variants.push_back(JCellsOf(c));
+    auto cells = std::pair(CellsOf(Families()), variants);
+    ReleaseLoader();
+    return cells;
+  };
+  std::vector<decltype(map(clients[0]))> alone;
+  for (const Client& client : clients) {
+    ReleaseFamilyRows();
+    alone.push_back(map(client));
+  }
+  ASSERT_NE(alone[0], alone[1]);  // else the test could not tell the clients apart
+  ReleaseFamilyRows();
+  for (size_t i = 0; i < clients.size(); ++i) EXPECT_EQ(map(clients[i]), alone[i]) << i;
+  ReleaseFamilyRows();
+}
+
 TEST_F(FinalPassTest, RunsOnAStoreWithoutKeywords) {
   Load(CONV_PF2, {{1411, "1"}, {11, "5"}, {1485, "3"}});
   TableMgr& store = Store("");

@@ -102,6 +102,32 @@ TEST_F(YearBalancesTest, HistoryTablesOf20840) {
                               }));
 }
 
+// The year tables' rows are kept from client to client: clients in a row, with other
+// flags and fields, get the instances each gets with rows made for it alone.
+TEST_F(YearBalancesTest, KeptYearTableRowsGiveEachClientItsOwnInstances) {
+  const FieldTexts first = {{1412, "1"}, {1469, "2"}, {1471, "3"}, {1344, "5"}, {1650, "9"}};
+  const FieldTexts second = {{305, "6"}, {1346, "7"}, {1649, "8"}};
+  auto map = [&](const FieldTexts& fields, bool quebec) {
+    NewStore();
+    if (quebec)
+      Load(CONV_TP2, fields, {2});
+    else
+      Load(CONV_TP2, fields, {12});
+    MapReturn(Store());
+    return Instances(20840);
+  };
+  ReleaseYearTables();
+  const Lines firstAlone = map(first, true);
+  ReleaseYearTables();
+  const Lines secondAlone = map(second, false);
+  ASSERT_NE(firstAlone, secondAlone);  // else the test could not tell the clients apart
+  ReleaseYearTables();
+  EXPECT_EQ(map(first, true), firstAlone);
+  EXPECT_EQ(map(second, false), secondAlone);
+  EXPECT_EQ(map(first, true), firstAlone);
+  ReleaseYearTables();
+}
+
 // Carried fields in place of the straddle-year rows, whose own fields no format carries.
 const StraddleRows kTestRows = {
     {1365, 1366, 1367},  // latest
