@@ -123,8 +123,20 @@ void CodeText(const TableMgr& store, int value, char* out, unsigned size) {
     out[len] = '\0';
     return;
   }
-  unsigned limit = size < KWREC_CODE_TEXT_MAX + 1 ? size : KWREC_CODE_TEXT_MAX + 1;
-  std::snprintf(out, limit, "%d%c  %s", value % kPackedCodeBase, KWREC_NAME_MARK, name);
+  // "%d%c  %s" of the code, the mark and the name, cut as snprintf cuts it to the
+  // smaller of size and KWREC_CODE_TEXT_MAX + 1 (always ended), without a printf: a
+  // client's officers and contacts write such texts.
+  if (size == 0) return;
+  unsigned kept = (size < KWREC_CODE_TEXT_MAX + 1 ? size : KWREC_CODE_TEXT_MAX + 1) - 1;
+  char opening[8];  // the code (0 to 127), the mark and two blanks
+  char* openingEnd = PutDecimal(value % kPackedCodeBase, opening);
+  *openingEnd++ = static_cast<char>(KWREC_NAME_MARK);
+  *openingEnd++ = ' ';
+  *openingEnd++ = ' ';
+  unsigned n = 0;
+  for (const char* p = opening; p < openingEnd && n < kept; ++p) out[n++] = *p;
+  for (const char* p = name; *p != '\0' && n < kept; ++p) out[n++] = *p;
+  out[n] = '\0';
 }
 
 namespace {
