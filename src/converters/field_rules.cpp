@@ -26,7 +26,9 @@ const FieldRule* FindRule(std::span<const std::span<const FieldRule>> tables, in
 void ApplyFieldRule(const FieldRule& rule, int fieldNum, char* text) {
   // Rules that rewrite the text and then test it again must still see the value of the
   // text that came in, so it is taken here, once.
-  FieldConv f{fieldNum, text, TextToLong(text), rule.neighbour, rule.neighbour2};
+  // Most texts that reach a rule are empty, whose value is 0.
+  long value = text[0] == '\0' ? 0 : TextToLong(text);
+  FieldConv f{fieldNum, text, value, rule.neighbour, rule.neighbour2};
   rule.apply(f);
 }
 

@@ -66,6 +66,8 @@ double TextToDouble(const char* text) {
   // correctly. Anything else (blanks, exponents, more digits, trailing text) is left to
   // strtod (atof by definition, spelled so because the old Windows C library's atof
   // does not read "nan" and "inf").
+  // The empty text first: the converters' rules read many fields that hold nothing.
+  if (*text == '\0') return 0.0;
   const char* p = text;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;

@@ -92,6 +92,7 @@ TEST(TextToDouble, GivesTheValueOfAtof) {
     EXPECT_TRUE(std::signbit(TextToDouble(zero))) << zero;
   }
   EXPECT_FALSE(std::signbit(TextToDouble("0.0")));
+  EXPECT_FALSE(std::signbit(TextToDouble("")));
 }
 
 // Plain decimals of every length up to the exact limit and every place of the point,
