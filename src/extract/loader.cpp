@@ -124,6 +124,7 @@ struct BlockState {
   unsigned count;       // data lines so far
   unsigned highest;     // index entries set
   unsigned writePos;    // next free byte of CltBuff
+  LineTextMarks marks;  // where the lines with text are noted
 };
 
 // Line number of the block's data line that was counted last.
@@ -166,7 +167,7 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   }
   if (len > 0) {
     std::memcpy(b.buff + b.writePos, text, len);
-    NoteLineText(b.count);
+    NoteLineText(b.marks, b.count);
   }
   b.buff[b.writePos + len] = 0;
   b.index[b.count] = b.writePos;
@@ -184,7 +185,7 @@ BlockEnd ReadBlock(char* line) {
   TransferContext& context = Transfer();
   BufferedSource& source = *context.source;
   BlockState b{CltBuff, CltFieldIdx, context.lineLen, g_pConverter->FieldCount(), g_lineCount,
-               context.highestIdx, 1};
+               context.highestIdx, 1, MarksForBlock()};
   LineStep step = LineStep::Next;
   for (;;) {
     size_t available;
