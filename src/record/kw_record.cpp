@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "extract/field_text.h"
+#include "record/entry_texts.h"
 #include "record/kw_def_table.h"
 #include "record/record_buf.h"
 #include "record/kw_record_format.h"
