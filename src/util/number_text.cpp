@@ -2,6 +2,7 @@
 // mapping share: atol's and atof's values, without the cost of the C library's calls.
 #include "util/number_text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -18,6 +19,27 @@ HeldNumberHook g_pHeldNumberHook = nullptr;  // told of every reading held to th
   return kept;
 }
 
+// Digits and commas that are read without a test of the magnitude: 18 digits stay below
+// 2^63.
+constexpr ptrdiff_t kUncheckedChars = 18;
+
+// The magnitude of the digits at p (commas passed over with kSkipCommas), held past
+// either 32-bit limit once it gets there: the digits after that no longer matter.
+template <bool kSkipCommas>
+[[gnu::cold, gnu::noinline]] int64_t CheckedMagnitude(const char* p) {
+  int64_t magnitude = 0;
+  constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
+  for (;; ++p) {
+    unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit > 9) {
+      if (kSkipCommas && *p == ',') continue;
+      break;
+    }
+    if (magnitude < kBeyond) magnitude = magnitude * 10 + digit;
+  }
+  return magnitude;
+}
+
 // strtol's reading in the C locale, done here because the mapping converts tens of
 // thousands of texts per client: white space, a sign, then digits. Past the 32-bit range
 // the digits no longer matter, as the result is held to it. kSkipCommas reads the text as
@@ -32,8 +54,10 @@ template <bool kSkipCommas>
     negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
   }
+  // Up to kUncheckedChars digits and commas cannot take the magnitude past 64 bits, so it
+  // is gathered without a test per digit; a longer run is read again by the checked walk.
+  const char* digits = p;
   int64_t magnitude = 0;
-  constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
   for (;; ++p) {
     // One unsigned test tells a digit; only what is not one can be a comma.
     unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
@@ -41,8 +65,10 @@ template <bool kSkipCommas>
       if (kSkipCommas && *p == ',') continue;
       break;
     }
-    if (magnitude < kBeyond) magnitude = magnitude * 10 + digit;
+    magnitude = magnitude * 10 + digit;
   }
+  if (p - digits > kUncheckedChars) [[unlikely]]
+    magnitude = CheckedMagnitude<kSkipCommas>(digits);
   if (magnitude > INT32_MAX) [[unlikely]]
     return HeldToRange(text, negative ? -magnitude : magnitude);
   return static_cast<long>(negative ? -magnitude : magnitude);
