@@ -190,15 +190,21 @@ BlockEnd ReadBlock(char* line) {
   for (;;) {
     size_t available;
     const unsigned char* window = source.Window(&available);
-    size_t used = 0;
-    while (step == LineStep::Next && available - used > MAX_LINE_CHARS + SCAN_SLACK) {
+    // The walk goes on while more than a line and the scan's slack are left after it: up
+    // to `last`, worked out once per window rather than per line.
+    constexpr size_t kKeep = MAX_LINE_CHARS + SCAN_SLACK;
+    const unsigned char* at = window;
+    const unsigned char* last = available > kKeep ? window + (available - kKeep) : window;
+    // Each turn of the outer loop begins with step at Next.
+    while (at < last) {
       size_t len, taken;
-      if (!BufferedSource::ScanPlainLine(window + used, MAX_LINE_CHARS, &len, &taken)) break;
-      const char* text = reinterpret_cast<const char*>(window + used);
-      used += taken;
+      if (!BufferedSource::ScanPlainLine(at, MAX_LINE_CHARS, &len, &taken)) break;
+      const char* text = reinterpret_cast<const char*>(at);
+      at += taken;
       step = TakeLine(text, len, b);
+      if (step != LineStep::Next) break;
     }
-    source.Consume(used);
+    source.Consume(static_cast<size_t>(at - window));
     if (step != LineStep::Next) break;
     const char* text;
     size_t len, cutLength;
