@@ -121,6 +121,8 @@ struct BlockState {
   uint32_t* index;
   uint8_t* lens;
   unsigned fieldCount;  // the converter's data lines per block
+  unsigned plainUpTo;   // data lines up to this one are stored and the block goes on:
+                        // the smaller of fieldCount and the index's last entry
   unsigned count;       // data lines so far
   unsigned highest;     // index entries set
   unsigned writePos;    // next free byte of CltBuff
@@ -161,7 +163,8 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
     LoseLine("\n*** Warning *** CltBuff too small some data lost\n\n", b.count, text, len);
     return LineStep::Overflow;
   }
-  if (b.count >= CLT_FIELD_IDX_SIZE) {
+  // One test for the two limits of the count, which nearly every line is below.
+  if (b.count > b.plainUpTo && b.count >= CLT_FIELD_IDX_SIZE) [[unlikely]] {
     LoseLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n", b.count, text, len);
     return LineStep::Overflow;
   }
@@ -174,7 +177,9 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   b.lens[b.count] = static_cast<uint8_t>(len);  // len <= MAX_LINE_CHARS
   b.highest = b.count;
   b.writePos += static_cast<unsigned>(len) + 1;
-  return b.count > b.fieldCount ? LineStep::Overflow : LineStep::Next;
+  if (b.count > b.plainUpTo && b.count > b.fieldCount) [[unlikely]]
+    return LineStep::Overflow;
+  return LineStep::Next;
 }
 
 // Reads the lines of one block into CltBuff; returns how the block ended. Most lines are
@@ -184,7 +189,9 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
 BlockEnd ReadBlock(char* line) {
   TransferContext& context = Transfer();
   BufferedSource& source = *context.source;
-  BlockState b{CltBuff, CltFieldIdx, context.lineLen, g_pConverter->FieldCount(), g_lineCount,
+  unsigned fieldCount = g_pConverter->FieldCount();
+  unsigned plainUpTo = fieldCount < CLT_FIELD_IDX_SIZE - 1 ? fieldCount : CLT_FIELD_IDX_SIZE - 1;
+  BlockState b{CltBuff, CltFieldIdx, context.lineLen, fieldCount, plainUpTo, g_lineCount,
                context.highestIdx, 1, MarksForBlock()};
   LineStep step = LineStep::Next;
   for (;;) {
