@@ -118,8 +118,7 @@ inline bool NextLine(BufferedSource& source, char* line, const char** text, size
 // CltBuff could otherwise alias them and force them to be read again per line.
 struct BlockState {
   char* buff;
-  uint32_t* index;
-  uint8_t* lens;
+  uint32_t* index;      // CltFieldIdx, with the lines' lengths after its entries
   unsigned fieldCount;  // the converter's data lines per block
   unsigned plainUpTo;   // data lines up to this one are stored and the block goes on:
                         // the smaller of fieldCount and the index's last entry
@@ -128,6 +127,12 @@ struct BlockState {
   unsigned writePos;    // next free byte of CltBuff
   LineTextMarks marks;  // where the lines with text are noted
 };
+
+// The lines' lengths (Transfer().lineLen), which follow the index's entries: the loader
+// reaches both from the one place.
+inline uint8_t* LineLengths(const BlockState& b) {
+  return reinterpret_cast<uint8_t*>(b.index + CLT_FIELD_IDX_SIZE);
+}
 
 // Line number of the block's data line that was counted last.
 unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count - 1 + g_nMarkers; }
@@ -174,7 +179,7 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   }
   b.buff[b.writePos + len] = 0;
   b.index[b.count] = b.writePos;
-  b.lens[b.count] = static_cast<uint8_t>(len);  // len <= MAX_LINE_CHARS
+  LineLengths(b)[b.count] = static_cast<uint8_t>(len);  // len <= MAX_LINE_CHARS
   b.highest = b.count;
   b.writePos += static_cast<unsigned>(len) + 1;
   if (b.count > b.plainUpTo && b.count > b.fieldCount) [[unlikely]]
@@ -191,7 +196,7 @@ BlockEnd ReadBlock(char* line) {
   BufferedSource& source = *context.source;
   unsigned fieldCount = g_pConverter->FieldCount();
   unsigned plainUpTo = fieldCount < CLT_FIELD_IDX_SIZE - 1 ? fieldCount : CLT_FIELD_IDX_SIZE - 1;
-  BlockState b{CltBuff, CltFieldIdx, context.lineLen, fieldCount, plainUpTo, g_lineCount,
+  BlockState b{CltBuff, CltFieldIdx, fieldCount, plainUpTo, g_lineCount,
                context.highestIdx, 1, MarksForBlock()};
   LineStep step = LineStep::Next;
   for (;;) {
@@ -224,8 +229,8 @@ BlockEnd ReadBlock(char* line) {
   }
   g_lineCount = b.count;
   // The line past the format's fields that ended the block is stored, yet carries no field.
-  if (step == LineStep::Overflow && b.count > b.fieldCount && b.highest == b.count && b.lens[b.count] > 0)
-    NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), b.buff + b.index[b.count], b.lens[b.count], 0);
+  if (step == LineStep::Overflow && b.count > b.fieldCount && b.highest == b.count && LineLengths(b)[b.count] > 0)
+    NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), b.buff + b.index[b.count], LineLengths(b)[b.count], 0);
   context.highestIdx = b.highest;
   switch (step) {
     case LineStep::Separator:
@@ -273,8 +278,11 @@ int XferLdr(const char* path) {
   TransferContext& context = Transfer();
   context.source = new (std::nothrow) BufferedSource(g_pFile);
   CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE, 1));
-  CltFieldIdx = static_cast<uint32_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint32_t)));
-  context.lineLen = static_cast<uint8_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint8_t)));
+  // The index and, after its entries, the lines' lengths: one allocation.
+  CltFieldIdx = static_cast<uint32_t*>(
+      std::calloc(CLT_FIELD_IDX_SIZE * (sizeof(uint32_t) + sizeof(uint8_t)), 1));
+  context.lineLen =
+      CltFieldIdx == nullptr ? nullptr : reinterpret_cast<uint8_t*>(CltFieldIdx + CLT_FIELD_IDX_SIZE);
   if (context.source == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr ||
       context.lineLen == nullptr || !AllocScratchRing() || !PrepareTextBits(*g_pConverter))
     FatalExit(kFatalExitStatus, "malloc failure in XferLdr\n");
@@ -320,9 +328,8 @@ void ReleaseLoader() {
   g_pFile = nullptr;
   FreeScratchRing();
   FreeTextBits();
-  std::free(CltFieldIdx);
+  std::free(CltFieldIdx);  // the lines' lengths with it
   CltFieldIdx = nullptr;
-  std::free(context.lineLen);
   context.lineLen = nullptr;
   std::free(CltBuff);
   CltBuff = nullptr;
