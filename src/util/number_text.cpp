@@ -54,10 +54,11 @@ template <bool kSkipCommas>
     negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
   }
-  // Up to kUncheckedChars digits and commas cannot take the magnitude past 64 bits, so it
-  // is gathered without a test per digit; a longer run is read again by the checked walk.
+  // Up to kUncheckedChars digits and commas cannot take the magnitude past 63 bits, so it
+  // is gathered without a test per digit (unsigned, so that a longer run only wraps); a
+  // longer run is read again by the checked walk.
   const char* digits = p;
-  int64_t magnitude = 0;
+  uint64_t gathered = 0;
   for (;; ++p) {
     // One unsigned test tells a digit; only what is not one can be a comma.
     unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
@@ -65,8 +66,9 @@ template <bool kSkipCommas>
       if (kSkipCommas && *p == ',') continue;
       break;
     }
-    magnitude = magnitude * 10 + digit;
+    gathered = gathered * 10 + digit;
   }
+  int64_t magnitude = static_cast<int64_t>(gathered);
   if (p - digits > kUncheckedChars) [[unlikely]]
     magnitude = CheckedMagnitude<kSkipCommas>(digits);
   if (magnitude > INT32_MAX) [[unlikely]]
