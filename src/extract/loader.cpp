@@ -153,6 +153,8 @@ unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count -
 enum class LineStep { Next, Separator, Overflow };
 
 // One line of the block (len bytes at text, not terminated) into CltBuff and the index.
+// kRoomKnown: the caller knows the line fits CltBuff, which is then not tested.
+template <bool kRoomKnown = false>
 inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   if (IsSeparator(text, len)) return LineStep::Separator;
   if (IsMarker(text, len)) {
@@ -164,7 +166,7 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
     ++text;
     --len;
   }
-  if (b.writePos + len + 1 >= CLTBUFF_SIZE) {
+  if (!kRoomKnown && b.writePos + len + 1 >= CLTBUFF_SIZE) {
     LoseLine("\n*** Warning *** CltBuff too small some data lost\n\n", b.count, text, len);
     return LineStep::Overflow;
   }
@@ -207,15 +209,29 @@ BlockEnd ReadBlock(char* line) {
     constexpr size_t kKeep = MAX_LINE_CHARS + SCAN_SLACK;
     const unsigned char* at = window;
     const unsigned char* last = available > kKeep ? window + (available - kKeep) : window;
-    // Each turn of the outer loop begins with step at Next.
-    while (at < last) {
-      size_t len, taken;
-      if (!BufferedSource::ScanPlainLine(at, MAX_LINE_CHARS, &len, &taken)) break;
-      const char* text = reinterpret_cast<const char*>(at);
-      at += taken;
-      step = TakeLine(text, len, b);
-      if (step != LineStep::Next) break;
+    // A line takes no more of CltBuff than its bytes in the window with its line end, and
+    // a line of the walk is shorter than MAX_LINE_CHARS, so a line that begins fewer than
+    // `room` bytes into the walk cannot reach CltBuff's end: up to `roomy` the walk leaves
+    // that test out.
+    const unsigned char* roomy = at;
+    if (b.writePos + MAX_LINE_CHARS < CLTBUFF_SIZE) {
+      size_t room = CLTBUFF_SIZE - MAX_LINE_CHARS - b.writePos;
+      roomy = room < static_cast<size_t>(last - at) ? at + room : last;
     }
+    // The lines up to end; false when the walk stopped at a line it cannot take or at the
+    // block's end. Each turn of the outer loop begins with step at Next.
+    auto walk = [&]<bool kRoomKnown>(const unsigned char* end) {
+      while (at < end) {
+        size_t len, taken;
+        if (!BufferedSource::ScanPlainLine(at, MAX_LINE_CHARS, &len, &taken)) return false;
+        const char* text = reinterpret_cast<const char*>(at);
+        at += taken;
+        step = TakeLine<kRoomKnown>(text, len, b);
+        if (step != LineStep::Next) return false;
+      }
+      return true;
+    };
+    if (walk.template operator()<true>(roomy)) walk.template operator()<false>(last);
     source.Consume(static_cast<size_t>(at - window));
     if (step != LineStep::Next) break;
     const char* text;
