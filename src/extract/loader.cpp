@@ -152,6 +152,20 @@ unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count -
 
 enum class LineStep { Next, Separator, Overflow };
 
+// Stores the block's line `b.count` (len bytes at text, which fit) into CltBuff and the
+// index.
+[[gnu::always_inline]] inline void StoreLine(const char* text, size_t len, BlockState& b) {
+  if (len > 0) {
+    std::memcpy(b.buff + b.writePos, text, len);
+    NoteLineText(b.marks, b.count);
+  }
+  b.buff[b.writePos + len] = 0;
+  b.index[b.count] = b.writePos;
+  LineLengths(b)[b.count] = static_cast<uint8_t>(len);  // len <= MAX_LINE_CHARS
+  b.highest = b.count;
+  b.writePos += static_cast<unsigned>(len) + 1;
+}
+
 // One line of the block (len bytes at text, not terminated) into CltBuff and the index.
 // kRoomKnown: the caller knows the line fits CltBuff, which is then not tested.
 template <bool kRoomKnown = false>
@@ -171,21 +185,15 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
     return LineStep::Overflow;
   }
   // One test for the two limits of the count, which nearly every line is below.
-  if (b.count > b.plainUpTo && b.count >= CLT_FIELD_IDX_SIZE) [[unlikely]] {
-    LoseLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n", b.count, text, len);
-    return LineStep::Overflow;
+  if (b.count > b.plainUpTo) [[unlikely]] {
+    if (b.count >= CLT_FIELD_IDX_SIZE) {
+      LoseLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n", b.count, text, len);
+      return LineStep::Overflow;
+    }
+    StoreLine(text, len, b);
+    return b.count > b.fieldCount ? LineStep::Overflow : LineStep::Next;
   }
-  if (len > 0) {
-    std::memcpy(b.buff + b.writePos, text, len);
-    NoteLineText(b.marks, b.count);
-  }
-  b.buff[b.writePos + len] = 0;
-  b.index[b.count] = b.writePos;
-  LineLengths(b)[b.count] = static_cast<uint8_t>(len);  // len <= MAX_LINE_CHARS
-  b.highest = b.count;
-  b.writePos += static_cast<unsigned>(len) + 1;
-  if (b.count > b.plainUpTo && b.count > b.fieldCount) [[unlikely]]
-    return LineStep::Overflow;
+  StoreLine(text, len, b);
   return LineStep::Next;
 }
 
