@@ -4,11 +4,11 @@
 #ifndef XFERT2_CLIENT_IDENTITY_H
 #define XFERT2_CLIENT_IDENTITY_H
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "known_clients.h"
+#include "name_check.h"
 
 namespace xfert2 {
 
@@ -38,7 +38,7 @@ struct NameClash {
 struct IdentityNotes {
   std::vector<StoredAlready> stored;
   std::vector<NameClash> clashes;
-  std::map<std::string, std::vector<ClientIdentity>> namesByKey;  // folded key -> one client per name
+  NameCheck names;  // every client noted, for the clashes (FindNameClashes)
 };
 
 // The identity of the client the library has loaded now.
@@ -51,6 +51,9 @@ bool ScanClientIdentities(const std::string& path, std::vector<ClientIdentity>* 
 
 // Notes one client that the library transferred into account (or will, for account -1).
 void NoteClient(IdentityNotes* notes, const KnownClients& known, const ClientIdentity& client, long account);
+
+// Fills notes->clashes from the clients noted.
+void FindNameClashes(IdentityNotes* notes);
 
 // The summary lines of the notes, each starting "xfert2: ", naming fileName.
 std::string FormatIdentityNotes(const IdentityNotes& notes, const std::string& fileName, const std::string& db);

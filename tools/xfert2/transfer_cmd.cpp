@@ -138,6 +138,7 @@ int Conclude(const TransferOptions& options, TransferRun* run, int total) {
   // A dry run listed the stored clients before it ran; its in-memory accounts say nothing
   // of the ones a real run gives them.
   if (options.dryRun) run->identity.stored.clear();
+  FindNameClashes(&run->identity);
   std::fputs(FormatIdentityNotes(run->identity, options.extraction, options.db).c_str(), stderr);
   std::fputs(LogSummary(*run).c_str(), stderr);
   if (options.dryRun && !options.quiet)
