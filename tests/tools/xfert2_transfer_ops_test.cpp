@@ -24,6 +24,7 @@
 #include "support/fault_run.h"
 #include "support/field_file.h"
 #include "support/text_lines.h"
+#include "block_list.h"
 #include "sha256.h"
 
 namespace {
@@ -286,6 +287,49 @@ TEST(Xfert2Resume, AfterACancelTransfersExactlyTheRest) {
     std::vector<std::string> a = Cells(wholeRows[i]), b = Cells(part[at]);
     ASSERT_GE(a.size(), 5u);
     ASSERT_GE(b.size(), 5u);
+    EXPECT_EQ(a[0], b[0]);
+    EXPECT_EQ(a[1], b[1]) << "first line of client " << a[0];
+    EXPECT_EQ(a[2], b[2]) << "client " << a[0];
+    EXPECT_EQ(a[4], b[4]) << "client " << a[0];
+  }
+}
+
+// A file with more clients than xfert2 keeps in memory at once: the clients left for
+// --resume, on both sides of each boundary of what it keeps, carry the positions, first
+// lines and names a whole run gives them.
+TEST(Xfert2Resume, ClientsLeftFarIntoALongFileKeepTheirPositionsAndLines) {
+  const int k = static_cast<int>(xfert2::kBlocksInMemory);
+  const int kClients = 2 * k + 76;
+  const std::vector<int> left = {1, k - 1, k, k + 1, 2 * k, 2 * k + 1, kClients};
+  std::string file = GeneratedFile(kClients);
+  std::string db = TestTempDir() + "/long_resume.db";
+  std::string wholeCsv = TestTempDir() + "/long_whole.csv", restCsv = TestTempDir() + "/long_rest.csv";
+  ChildOutput whole = RunChild(Transfer(file, db, {"--report", wholeCsv}));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  std::vector<std::string> wholeRows = TextLines(ReadWholeFile(wholeCsv));
+  ASSERT_EQ(wholeRows.size(), kClients + 1u);
+
+  sqlite3* conn = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &conn), SQLITE_OK);
+  for (int position : left) {
+    std::string sql = "DELETE FROM xfert2_transferred WHERE position = " + std::to_string(position);
+    ASSERT_EQ(sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(conn);
+  }
+  sqlite3_close(conn);
+
+  ChildOutput rest = RunChild(Transfer(file, db, {"--resume", "--report", restCsv}));
+  ASSERT_EQ(rest.status, 0) << rest.err;
+  EXPECT_NE(rest.err.find(std::to_string(kClients - left.size()) + " of its " + std::to_string(kClients) +
+                          " clients are already handled, " + std::to_string(left.size()) + " left"),
+            std::string::npos) << rest.err;
+  std::vector<std::string> restRows = TextLines(ReadWholeFile(restCsv));
+  ASSERT_EQ(restRows.size(), left.size() + 1);
+  for (size_t i = 0; i < left.size(); ++i) {
+    std::vector<std::string> a = Cells(wholeRows[left[i]]), b = Cells(restRows[i + 1]);
+    ASSERT_GE(a.size(), 5u);
+    ASSERT_GE(b.size(), 5u);
+    EXPECT_EQ(b[0], std::to_string(left[i]));
+    // Position, first line, transferred or not and name; the account may differ.
     EXPECT_EQ(a[0], b[0]);
     EXPECT_EQ(a[1], b[1]) << "first line of client " << a[0];
     EXPECT_EQ(a[2], b[2]) << "client " << a[0];

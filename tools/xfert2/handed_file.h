@@ -25,6 +25,10 @@ std::string LibraryPathOf(int fd, const std::string& path);
 // naming shownName.
 int TemporaryCopyFile(const std::string& dbPath, const std::string& shownName, std::string* libraryPath);
 
+// An empty temporary file in the system's temporary directory (TMPDIR or /tmp, TMP on
+// Windows) that goes when it is closed or xfert2 ends; its descriptor, or -1 with errno set.
+int ScratchFile();
+
 }  // namespace xfert2
 
 #endif  // XFERT2_HANDED_FILE_H

@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -48,22 +47,20 @@ int PrepareAccounts(const TransferOptions& options, KnownClients* known, Transfe
 }
 
 int ListStoredClients(const TransferOptions& options, const std::string& path, const KnownClients& known,
-                      TransferRun* run, std::set<int>* dropped) {
+                      TransferRun* run) {
   std::vector<ClientIdentity> clients;
   bool read = ScanClientIdentities(path, &clients);
   // A version mismatch is reported by the run itself.
   if (!read || clients.size() != run->blocks.size()) return -1;
   int left = 0;
   for (ClientIdentity& client : clients) {
-    if (dropped->count(client.position) != 0 || !client.transferred) continue;
+    if (!run->handed.Has(client.position) || !client.transferred) continue;
     std::vector<long> accounts = AccountsWithReturn(known, client.key, client.year);
     if (accounts.empty()) continue;
     client.firstLine = run->blocks[client.position - 1].firstLine;
     std::string what = DescribeStored({client, accounts, -1}, options.extraction);
     if (options.skipExisting) {
-      dropped->insert(client.position);
-      run->positions.erase(std::remove(run->positions.begin(), run->positions.end(), client.position),
-                           run->positions.end());
+      run->handed.Drop(client.position);
       ++left;
       if (!options.quiet) std::fprintf(stderr, "xfert2: leaving out %s (--skip-existing)\n", what.c_str());
     } else {

@@ -42,4 +42,14 @@ int TemporaryCopyFile(const std::string& dbPath, const std::string& shownName, s
   return -1;
 }
 
+int ScratchFile() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/xfert2-list-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) unlink(name.data());
+  return fd;
+}
+
 }  // namespace xfert2
