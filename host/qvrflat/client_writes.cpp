@@ -30,8 +30,8 @@ bool RunWrite(const WriteOp& op) {
       return SqlStoreFamilyFile(op.account, op.year);
     case WriteKind::kMemberRecord:
       return SqlStoreMemberRecord(op.account, op.year, op.memberId, op.record,
-                                  op.data.empty() ? nullptr : op.data.data(),
-                                  static_cast<unsigned>(op.data.size()));
+                                  op.bytes && !op.bytes->empty() ? op.bytes->data() : nullptr,
+                                  op.bytes ? static_cast<unsigned>(op.bytes->size()) : 0);
     case WriteKind::kDeleteFamilyFile:
       return SqlDeleteFamilyFile(op.account, op.year);
     case WriteKind::kMoveFamilyFiles:

@@ -4,8 +4,13 @@
 #define QVRFLAT_CLIENT_WRITES_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+// A member record's bytes as a write carries them: shared with the family files kept in
+// memory, which read them until the write is stored, so they are held once.
+using SharedRecordBytes = std::shared_ptr<const std::vector<unsigned char>>;
 
 enum class WriteKind {
   kFamilyFile,        // the family_file row (account, year), kept when present
@@ -23,7 +28,8 @@ struct WriteOp {
   int year = 0;
   int32_t memberId = 0;
   int record = 0;
-  std::vector<unsigned char> data;  // the record's or client row's bytes
+  std::vector<unsigned char> data;  // the client row's bytes
+  SharedRecordBytes bytes;                // kMemberRecord: the record's bytes, null for none
   std::string sql;                  // kSql: the statement
   bool keep = false;                // kSql: a fixed text, kept prepared for the next client
   std::vector<std::string> values;  // kSql: ?1, ?2, ... as texts

@@ -2,6 +2,7 @@
 // into the current client's writes and kept here, so that every read sees every write
 // ended before, whether the group writer has committed it yet or not.
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -22,7 +23,7 @@ struct KeptFile {
   // written since the file was kept, to lay over the database's when it is read.
   bool complete = false;
   long writtenBy = 0;  // the last client that wrote the file; 0 when it was only read
-  std::map<RecordKey, std::vector<unsigned char>> records;
+  std::map<RecordKey, SharedRecordBytes> records;  // never null
 };
 
 std::map<FileKey, KeptFile> g_files;
@@ -36,11 +37,12 @@ KeptFile* Kept(long account, int year) {
 // The database's records with the ones written since laid over them.
 bool ReadWhole(long account, int year, KeptFile* file) {
   auto keep = [](void* context, const StoredRecord& rec) {
-    auto* into = static_cast<std::map<RecordKey, std::vector<unsigned char>>*>(context);
-    (*into)[{rec.memberId, rec.record}].assign(rec.data, rec.data + rec.length);
+    auto* into = static_cast<std::map<RecordKey, SharedRecordBytes>*>(context);
+    (*into)[{rec.memberId, rec.record}] =
+        std::make_shared<const std::vector<unsigned char>>(rec.data, rec.data + rec.length);
     return true;
   };
-  std::map<RecordKey, std::vector<unsigned char>> stored;
+  std::map<RecordKey, SharedRecordBytes> stored;
   if (!SqlReadMemberRecords(account, year, keep, &stored)) return false;
   for (auto& [key, data] : file->records) stored[key] = std::move(data);
   file->records = std::move(stored);
@@ -71,8 +73,8 @@ bool ReadMemberRecords(long account, int year, StoredRecordFn fn, void* context)
     StoredRecord rec;
     rec.memberId = key.first;
     rec.record = key.second;
-    rec.data = data.empty() ? nullptr : data.data();
-    rec.length = static_cast<unsigned>(data.size());
+    rec.data = data->empty() ? nullptr : data->data();
+    rec.length = static_cast<unsigned>(data->size());
     if (!fn(context, rec)) return false;
   }
   return true;
@@ -103,8 +105,9 @@ bool StoreMemberRecord(long account, int year, int32_t memberId, int record,
   op.year = year;
   op.memberId = memberId;
   op.record = record;
-  if (data != nullptr) op.data.assign(data, data + length);
-  file->records[{memberId, record}] = op.data;
+  op.bytes = data != nullptr ? std::make_shared<const std::vector<unsigned char>>(data, data + length)
+                              : std::make_shared<const std::vector<unsigned char>>();
+  file->records[{memberId, record}] = op.bytes;
   Written(file);
   return true;
 }
