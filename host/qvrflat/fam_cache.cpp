@@ -1,6 +1,7 @@
 // The family files kept in memory (fam_store.h): read from the database once, written
 // into the current client's writes and kept here, so that every read sees every write
 // ended before, whether the group writer has committed it yet or not.
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -51,6 +52,25 @@ bool ReadWhole(long account, int year, KeptFile* file) {
 }
 
 void Written(KeptFile* file) { file->writtenBy = CurrentClient(); }
+
+// The records the current client wrote so far. A client writes the same bytes into two
+// records (its identification into both years' permanent records, its schedules into the
+// year's record 23 and the next year's record 22): those share one copy.
+std::vector<SharedRecordBytes> g_clientRecords;
+long g_clientRecordsOf = 0;  // the client they belong to
+
+SharedRecordBytes RecordBytesOf(const unsigned char* data, unsigned length) {
+  if (g_clientRecordsOf != CurrentClient()) {
+    g_clientRecords.clear();
+    g_clientRecordsOf = CurrentClient();
+  }
+  for (const SharedRecordBytes& bytes : g_clientRecords)
+    if (bytes->size() == length && (length == 0 || std::memcmp(bytes->data(), data, length) == 0)) return bytes;
+  auto bytes = length > 0 ? std::make_shared<const std::vector<unsigned char>>(data, data + length)
+                          : std::make_shared<const std::vector<unsigned char>>();
+  g_clientRecords.push_back(bytes);
+  return bytes;
+}
 
 }  // namespace
 
@@ -105,8 +125,7 @@ bool StoreMemberRecord(long account, int year, int32_t memberId, int record,
   op.year = year;
   op.memberId = memberId;
   op.record = record;
-  op.bytes = data != nullptr ? std::make_shared<const std::vector<unsigned char>>(data, data + length)
-                              : std::make_shared<const std::vector<unsigned char>>();
+  op.bytes = RecordBytesOf(data, data != nullptr ? length : 0);
   file->records[{memberId, record}] = op.bytes;
   Written(file);
   return true;
@@ -200,4 +219,8 @@ void ForgetStoredFamilyFiles(long storedClient) {
   }
 }
 
-void DropFamilyFiles() { g_files.clear(); }
+void DropFamilyFiles() {
+  g_files.clear();
+  g_clientRecords.clear();
+  g_clientRecordsOf = 0;
+}

@@ -13,10 +13,10 @@ namespace xfert2 {
 
 namespace {
 
-// A small page cache: rows are only appended while the run goes on, and the query's sort
+// A small page cache (64 KiB): rows are only appended while the run goes on, and the query's sort
 // spills to the database's temporary files past it.
 constexpr char kSetUp[] =
-    "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -256;"
+    "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -64;"
     "PRAGMA temp_store = FILE;"
     "CREATE TABLE names(seq INTEGER PRIMARY KEY, fkey BLOB, fname BLOB, key BLOB, name BLOB,"
     " position INTEGER, line INTEGER);"
