@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -24,9 +25,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Clients waiting for the writer: a second group's worth while one is written. Eight
+// Clients held for the writer, waiting or being stored: two groups' worth. Eight
 // groups' worth measured no faster on the full transfer and held 7 MB more.
 constexpr size_t BACKLOG_GROUPS = 2;
+// The writer is woken once this many clients wait (or a flush, the stop, or the oldest
+// waiting client's age does it), not for every client: a wake costs the mapping thread a
+// system call and the writer a switch, about a twentieth of the full transfer's time when
+// it came with every client.
+constexpr size_t WAKE_CLIENTS = 16;
 
 struct GroupWriter {
   sqlite3* conn = nullptr;  // the thread's own connection; null when writing inline
@@ -35,12 +41,15 @@ struct GroupWriter {
   bool started = false;     // the thread was tried (it is not tried twice)
   bool running = false;     // the thread runs
   int maxClients = GROUP_CLIENTS;
+  size_t wakeClients = WAKE_CLIENTS;  // never more than a group
   Clock::duration maxAge = std::chrono::milliseconds(GROUP_MILLISECONDS);
 
   std::mutex mutex;              // guards the fields from here to the next comment
   std::condition_variable work;  // the writer waits here for clients, a flush or the stop
   std::condition_variable done;  // submitters and flushers wait here for the writer
   std::deque<ClientWrites> queue;
+  Clock::time_point queuedSince;  // when the oldest client of the queue was handed over
+  size_t taken = 0;        // clients the writer took from the queue and is storing
   bool busy = false;       // the writer is storing or committing
   bool groupOpen = false;  // a transaction is open (changed only while busy or inline)
   bool flushAsked = false;
@@ -48,8 +57,10 @@ struct GroupWriter {
   long stored = 0;
   long failed = 0;
 
-  // The writer's own: the open group's clients, kept for writing them again.
+  // The writer's own: the open group's clients, kept for writing them again. A group's
+  // age counts from when its first client was handed over, not from when it was taken.
   Clock::time_point groupStart;
+  Clock::time_point takenSince;  // when the oldest client being applied was handed over
   std::vector<ClientWrites> group;
 };
 
@@ -119,7 +130,7 @@ void Apply(GroupWriter* w, ClientWrites&& client) {
       return;
     }
     w->groupOpen = true;
-    w->groupStart = Clock::now();
+    w->groupStart = w->takenSince;
   }
   if (Exec("SAVEPOINT client") && RunClient(client) && Exec("RELEASE client")) {
     w->group.push_back(std::move(client));
@@ -139,23 +150,36 @@ void Apply(GroupWriter* w, ClientWrites&& client) {
   Publish(w, 0, failed);
 }
 
+// Whether the waiting clients are to be taken now: enough of them, a flush, the stop, or
+// the oldest one as old as a group may get.
+bool TakeQueue(const GroupWriter* w, Clock::time_point now) {
+  if (w->queue.empty()) return false;
+  return w->queue.size() >= w->wakeClients || w->flushAsked || w->stopping ||
+         now >= w->queuedSince + w->maxAge;
+}
+
 void Run(GroupWriter* w) {
   SetThreadHostDb(w->conn);
   std::unique_lock<std::mutex> lock(w->mutex);
+  std::deque<ClientWrites> taken;
   for (;;) {
-    if (!w->queue.empty()) {
-      ClientWrites client = std::move(w->queue.front());
-      w->queue.pop_front();
+    Clock::time_point now = Clock::now();
+    if (TakeQueue(w, now)) {
+      taken.swap(w->queue);
+      w->taken = taken.size();
+      w->takenSince = w->queuedSince;
       w->busy = true;
       lock.unlock();
-      Apply(w, std::move(client));
+      for (ClientWrites& client : taken) Apply(w, std::move(client));
+      taken.clear();
       lock.lock();
+      w->taken = 0;
       w->busy = false;
       w->done.notify_all();
       continue;
     }
     Clock::time_point due = w->groupStart + w->maxAge;
-    if (w->groupOpen && (w->flushAsked || w->stopping || Clock::now() >= due)) {
+    if (w->groupOpen && (w->flushAsked || w->stopping || now >= due)) {
       w->busy = true;
       lock.unlock();
       CommitGroup(w);
@@ -164,12 +188,21 @@ void Run(GroupWriter* w) {
       w->done.notify_all();
       continue;
     }
-    if (w->stopping) break;
-    // Without an open group a flush has nothing to commit: only clients or the stop wake.
-    if (w->groupOpen)
-      w->work.wait_until(lock, due, [w] { return !w->queue.empty() || w->flushAsked || w->stopping; });
+    if (w->stopping && w->queue.empty()) break;
+    // Without an open group or waiting clients nothing is due: only clients or the stop
+    // wake the writer then.
+    bool timed = w->groupOpen || !w->queue.empty();
+    if (!w->queue.empty() && (!w->groupOpen || w->queuedSince + w->maxAge < due))
+      due = w->queuedSince + w->maxAge;
+    // A flush wakes the writer only when it has something to commit.
+    auto woken = [w] {
+      return w->queue.size() >= w->wakeClients || w->stopping ||
+             (w->flushAsked && (w->groupOpen || !w->queue.empty()));
+    };
+    if (timed)
+      w->work.wait_until(lock, due, woken);
     else
-      w->work.wait(lock, [w] { return !w->queue.empty() || w->stopping; });
+      w->work.wait(lock, woken);
   }
   lock.unlock();
   FinalizeCachedStatements();
@@ -189,6 +222,7 @@ bool StartGroupWriter(sqlite3* conn) {
   w->conn = conn;
   w->owner = getpid();
   w->maxClients = g_groupClients;
+  w->wakeClients = std::min(WAKE_CLIENTS, static_cast<size_t>(g_groupClients));
   w->maxAge = std::chrono::milliseconds(g_groupMilliseconds);
   g_pWriter = w;
   return true;
@@ -212,6 +246,7 @@ bool EnsureThread(GroupWriter* w) {
 }
 
 void ApplyHere(GroupWriter* w, ClientWrites&& writes) {
+  w->takenSince = Clock::now();
   SetThreadHostDb(w->conn);
   Apply(w, std::move(writes));
   SetThreadHostDb(nullptr);
@@ -223,6 +258,7 @@ bool SubmitClient(ClientWrites&& writes) {
   GroupWriter* w = g_pWriter;
   if (w == nullptr || w->owner != getpid()) return false;
   if (w->conn == nullptr) {
+    w->takenSince = Clock::now();
     Apply(w, std::move(writes));
     return !FailedAlready(w);
   }
@@ -232,10 +268,13 @@ bool SubmitClient(ClientWrites&& writes) {
   }
   std::unique_lock<std::mutex> lock(w->mutex);
   size_t backlog = BACKLOG_GROUPS * static_cast<size_t>(w->maxClients);
-  w->done.wait(lock, [w, backlog] { return w->queue.size() < backlog || w->failed != 0; });
+  w->done.wait(lock, [w, backlog] {
+    return w->queue.size() + w->taken < backlog || w->failed != 0;
+  });
   if (w->failed != 0) return false;
+  if (w->queue.empty()) w->queuedSince = Clock::now();
   w->queue.push_back(std::move(writes));
-  w->work.notify_one();
+  if (w->queue.size() == w->wakeClients) w->work.notify_one();
   return true;
 }
 

@@ -12,6 +12,7 @@ namespace {
 ClientWrites g_current;      // the writes of the client not yet ended
 bool g_doomed = false;       // a write of the current client failed
 long g_ended = 0;            // clients ended since the database was opened
+long g_forgotten = 0;        // the kept files of the clients up to this one are forgotten
 }  // namespace
 
 WriteScope::WriteScope() {
@@ -63,7 +64,12 @@ int EndWrites() {
     DropFamilyFiles();  // they hold writes that will never be stored
     return 1;
   }
-  ForgetStoredFamilyFiles(StoredClients());
+  // Only a commit lets kept files go: the walk over them waits for one.
+  long stored = StoredClients();
+  if (stored > g_forgotten) {
+    ForgetStoredFamilyFiles(stored);
+    g_forgotten = stored;
+  }
   return 0;
 }
 
@@ -77,4 +83,5 @@ void AbandonWrites() {
 void ResetClientWrites() {
   AbandonWrites();
   g_ended = 0;
+  g_forgotten = 0;
 }

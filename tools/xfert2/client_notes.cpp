@@ -99,7 +99,11 @@ void AddClientNotes(NotesSummary* summary, const std::vector<NoteRow>& rows) {
     ++summary->notes[row.kind - 1];
     ++seen[row.kind - 1];
     // A field is unread at most once per client.
-    if (row.kind == 1) ++summary->unreadFields[row.fieldNum];
+    if (row.kind == 1 && row.fieldNum >= 0) {
+      auto field = static_cast<size_t>(row.fieldNum);
+      if (field >= summary->unreadFields.size()) summary->unreadFields.resize(field + 1);
+      ++summary->unreadFields[field];
+    }
   }
   for (int k = 0; k < kNoteKinds; ++k)
     if (seen[k] > 0) ++summary->clients[k];
@@ -113,7 +117,10 @@ std::string FormatNotesSummary(const NotesSummary& summary) {
     out += std::to_string(summary.notes[k]) + (summary.notes[k] == 1 ? " note in " : " notes in ") +
            std::to_string(summary.clients[k]) + (summary.clients[k] == 1 ? " client" : " clients");
     if (k == 0) {
-      std::vector<std::pair<int, int>> fields(summary.unreadFields.begin(), summary.unreadFields.end());
+      std::vector<std::pair<int, int>> fields;
+      for (size_t field = 0; field < summary.unreadFields.size(); ++field)
+        if (summary.unreadFields[field] > 0)
+          fields.emplace_back(static_cast<int>(field), summary.unreadFields[field]);
       // Most clients first; equal counts by field number.
       std::stable_sort(fields.begin(), fields.end(),
                        [](const auto& a, const auto& b) { return a.second > b.second; });

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -56,7 +55,7 @@ bool CloseNotesFile(NotesFile* notes, const std::string& path);
 struct NotesSummary {
   NoteCounts clients{};
   NoteCounts notes{};
-  std::map<int, int> unreadFields;  // field number -> clients that left it unread
+  std::vector<int> unreadFields;  // by field number: the clients that left it unread
 };
 // Adds one client's notes.
 void AddClientNotes(NotesSummary* summary, const std::vector<NoteRow>& rows);

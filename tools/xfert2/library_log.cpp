@@ -112,7 +112,7 @@ void TakeLibraryLog(LibraryLog* log, const std::string& clientLine) {
   if (log->captureFd < 0) return;
   std::fflush(stdout);
   std::string bytes;
-  if (!TakeCaptured(log->captureFd, &bytes)) log->writeFailed = true;
+  if (!TakeCaptured(log->captureFd, &log->captured, &bytes)) log->writeFailed = true;
   if (bytes.empty()) return;
   Count(log, bytes);
   if (log->outFd < 0) return;

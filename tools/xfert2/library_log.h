@@ -12,6 +12,7 @@ namespace xfert2 {
 
 struct LibraryLog {
   int captureFd = -1;    // memory file on standard output while the library runs
+  long captured = 0;     // the bytes of it already taken
   int savedStdout = -1;  // standard output as it was before
   int outFd = -1;        // where the lines go: the log file, the saved standard output, or none
   bool clientLines = false;  // write a line naming the client before its lines (log files)

@@ -11,9 +11,12 @@ namespace xfert2 {
 // closed) that standard output can be pointed at; -1 when none can be made.
 int OpenCaptureFile();
 
-// Everything written into the capture file so far; the file is emptied and its offset,
-// shared with standard output, put back to 0. False when it cannot be read or emptied.
-bool TakeCaptured(int fd, std::string* bytes);
+// What was written into the capture file since *taken, its size at the last call (0 at
+// first). Once the file holds kCaptureKept bytes it is emptied and its offset, shared
+// with standard output, put back to 0 (*taken with it): emptying it at every call costs two
+// system calls a client. False when it cannot be read or emptied.
+constexpr long kCaptureKept = 1L << 20;
+bool TakeCaptured(int fd, long* taken, std::string* bytes);
 
 // Columns of the terminal standard error is on; 0 when it does not say.
 int TerminalColumns();

@@ -117,16 +117,16 @@ ClientRow MakeRow(TransferRun* run, int code, const char* text, int position) {
   return row;
 }
 
-// A note of the client the library is on; its report follows.
+// A note of the client the library is on; its report follows. Without a notes file only
+// the counts are kept, so the texts are not copied (a client may have a hundred notes).
 void OnNote(void* context, const XferT2Note* note) {
   TransferRun* run = static_cast<TransferRun*>(context);
-  NoteRow row;
+  NoteRow& row = run->pendingNotes.emplace_back();
   row.kind = note->kind;
   row.fieldNum = note->fieldNum;
   row.line = note->lineNumber;
   row.value = note->value;
-  row.text = note->text != nullptr ? note->text : "";
-  run->pendingNotes.push_back(row);
+  if (run->notes.file != nullptr && note->text != nullptr) row.text = note->text;
 }
 
 // Gives the pending notes their client and the line numbers of the user's file (the copy
@@ -139,7 +139,7 @@ void TakeNotes(TransferRun* run, int index, ClientRow* row) {
     note.position = row->position;
     note.firstLine = row->firstLine;
     note.account = row->transferred ? row->account : -1;
-    note.name = row->name;
+    if (run->notes.file != nullptr) note.name = row->name;
     if (note.line > 0) note.line += shift;
     if (note.kind >= 1 && note.kind <= kNoteKinds) ++row->notes[note.kind - 1];
   }

@@ -27,18 +27,23 @@ int OpenCaptureFile() {
   return fd;
 }
 
-bool TakeCaptured(int fd, std::string* bytes) {
+bool TakeCaptured(int fd, long* taken, std::string* bytes) {
   bytes->clear();
   struct stat info;
   if (fstat(fd, &info) != 0) return false;
-  bytes->resize(static_cast<size_t>(info.st_size));
+  long size = static_cast<long>(info.st_size);
+  if (size < *taken) *taken = 0;  // emptied by someone else: read it from the start
+  bytes->resize(static_cast<size_t>(size - *taken));
   size_t done = 0;
   while (done < bytes->size()) {
-    ssize_t n = pread(fd, bytes->data() + done, bytes->size() - done, static_cast<off_t>(done));
+    ssize_t n = pread(fd, bytes->data() + done, bytes->size() - done, static_cast<off_t>(*taken + done));
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
   bytes->resize(done);
+  *taken += static_cast<long>(done);
+  if (*taken < kCaptureKept) return true;
+  *taken = 0;
   return ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0;
 }
 

@@ -24,11 +24,13 @@ int OpenCaptureFile() {
   return fd;
 }
 
-bool TakeCaptured(int fd, std::string* bytes) {
+bool TakeCaptured(int fd, long* taken, std::string* bytes) {
   bytes->clear();
   long size = _lseek(fd, 0, SEEK_END);
-  if (size < 0 || _lseek(fd, 0, SEEK_SET) != 0) return false;
-  bytes->resize(static_cast<size_t>(size));
+  if (size < 0) return false;
+  if (size < *taken) *taken = 0;  // emptied by someone else: read it from the start
+  if (_lseek(fd, *taken, SEEK_SET) != *taken) return false;
+  bytes->resize(static_cast<size_t>(size - *taken));
   size_t done = 0;
   while (done < bytes->size()) {
     int n = _read(fd, bytes->data() + done, static_cast<unsigned>(bytes->size() - done));
@@ -36,6 +38,10 @@ bool TakeCaptured(int fd, std::string* bytes) {
     done += static_cast<size_t>(n);
   }
   bytes->resize(done);
+  *taken += static_cast<long>(done);
+  // The offset is shared with standard output: the library's next lines go at the end.
+  if (*taken < kCaptureKept) return _lseek(fd, 0, SEEK_END) == size;
+  *taken = 0;
   return _chsize(fd, 0) == 0 && _lseek(fd, 0, SEEK_SET) == 0;
 }
 
