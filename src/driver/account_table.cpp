@@ -15,29 +15,47 @@ namespace {
 
 // Every client of a run is remembered, so an entry is kept small: its key folded to lower
 // case (keys match ignoring case, and only the first entry of a key is ever found, so a
-// later one is not stored), then the account number and the stamp. A key of digits and
-// letters alone, as business numbers are, is packed as a number of base 37 (0 ends it) in
-// 10 bytes; any other key is kept as its folded text, padded with NULs to 15 bytes.
+// later one is not stored), and its account number and stamp. A key of digits and letters
+// alone, as business numbers are, is packed as a number of base 37 (0 ends it) in 10
+// bytes; any other key is kept as its folded text, padded with NULs to 15 bytes. The
+// clients of a run get increasing accounts and stamps, so each 16 entries share the values
+// of their first as a base and each keeps its own as two signed bytes of difference; an
+// entry too far from its base is marked and its values kept in a list of wide entries.
 constexpr unsigned PACKED_KEY_BYTES = 10;               // 15 digits of base 37 are below 2^79
 constexpr unsigned TEXT_KEY_BYTES = ACCOUNT_KEY_CHARS;  // NUL-padded, no terminator
 constexpr unsigned PACKED_HIGH_CHARS = 8;               // 37^8 < 2^42: the first 8 in the low bits
 constexpr unsigned PACKED_HIGH_BITS = 42;
-constexpr unsigned ENTRY_VALUES = 8;                    // account, then stamp (int32 each)
 constexpr uint32_t CHUNK_ENTRIES = 4096;                // entries are allocated in chunks, never moved
+constexpr uint32_t VALUE_GROUP = 16;                    // entries sharing a base account and stamp
+constexpr int WIDE = -128;                              // the difference byte of a wide entry
 constexpr uint32_t FIRST_SLOTS = 4096;                  // a power of two; the index doubles
 // The index is kept at most 4/5 full: linear probing stays short, and 50,000 clients
 // need 65,536 slots.
 constexpr uint32_t LOAD_NUMERATOR = 4, LOAD_DENOMINATOR = 5;
 
+// A chunk: CHUNK_ENTRIES keys of keyBytes, then two difference bytes (account, stamp) per
+// entry, then the base account and stamp (int32) of each group of VALUE_GROUP entries.
+constexpr uint32_t CHUNK_DIFFERENCES = 2 * CHUNK_ENTRIES;
+constexpr uint32_t CHUNK_BASES = 2 * (CHUNK_ENTRIES / VALUE_GROUP) * sizeof(int32_t);
+
+struct WideEntry {
+  uint32_t number;  // the entry's number, ascending in the list
+  int32_t account;
+  int32_t stamp;
+};
+
 // The entries of one key form and their open-addressing index (a slot holds an entry's
 // number + 1, or 0).
 struct KeyedEntries {
   unsigned keyBytes = 0;
-  unsigned char** chunks = nullptr;  // CHUNK_ENTRIES entries of keyBytes + ENTRY_VALUES bytes each
+  unsigned char** chunks = nullptr;
   uint32_t chunkCount = 0;
   uint32_t used = 0;
   uint32_t* index = nullptr;
   uint32_t slots = 0;  // 0 before the first entry
+  WideEntry* wide = nullptr;  // entries whose values are too far from their base
+  uint32_t wideCount = 0;
+  uint32_t wideRoom = 0;
 };
 
 }  // namespace
@@ -99,8 +117,44 @@ uint32_t HashOf(const unsigned char* key, unsigned n) {
   return h;
 }
 
+// The key of entry `number`.
 unsigned char* Entry(const KeyedEntries& e, uint32_t number) {
-  return e.chunks[number / CHUNK_ENTRIES] + (number % CHUNK_ENTRIES) * (e.keyBytes + ENTRY_VALUES);
+  return e.chunks[number / CHUNK_ENTRIES] + (number % CHUNK_ENTRIES) * e.keyBytes;
+}
+
+signed char* Differences(const KeyedEntries& e, uint32_t number) {
+  unsigned char* chunk = e.chunks[number / CHUNK_ENTRIES];
+  return reinterpret_cast<signed char*>(chunk + CHUNK_ENTRIES * e.keyBytes) + 2 * (number % CHUNK_ENTRIES);
+}
+
+unsigned char* Base(const KeyedEntries& e, uint32_t number) {
+  unsigned char* chunk = e.chunks[number / CHUNK_ENTRIES];
+  return chunk + CHUNK_ENTRIES * e.keyBytes + CHUNK_DIFFERENCES +
+         2 * sizeof(int32_t) * ((number % CHUNK_ENTRIES) / VALUE_GROUP);
+}
+
+void ReadBase(const KeyedEntries& e, uint32_t number, int32_t* account, int32_t* stamp) {
+  const unsigned char* base = Base(e, number);
+  std::memcpy(account, base, sizeof *account);
+  std::memcpy(stamp, base + sizeof *account, sizeof *stamp);
+}
+
+void Values(const KeyedEntries& e, uint32_t number, int* account, int* stamp) {
+  const signed char* d = Differences(e, number);
+  if (d[0] == WIDE) {
+    uint32_t low = 0, high = e.wideCount;  // the wide entry of `number` is in the list
+    while (high - low > 1) {
+      uint32_t middle = low + (high - low) / 2;
+      if (e.wide[middle].number <= number) low = middle; else high = middle;
+    }
+    *account = e.wide[low].account;
+    *stamp = e.wide[low].stamp;
+    return;
+  }
+  int32_t baseAccount, baseStamp;
+  ReadBase(e, number, &baseAccount, &baseStamp);
+  *account = static_cast<int>(baseAccount + d[0]);
+  *stamp = static_cast<int>(baseStamp + d[1]);
 }
 
 // The slot of the key's entry, or the empty slot where it would go.
@@ -133,9 +187,39 @@ void AddChunk(const AccountTable& t, KeyedEntries& e) {
   auto** chunks = static_cast<unsigned char**>(std::realloc(e.chunks, (e.chunkCount + 1) * sizeof(unsigned char*)));
   if (chunks == nullptr) CannotGrow(t);
   e.chunks = chunks;
-  e.chunks[e.chunkCount] = static_cast<unsigned char*>(std::malloc(CHUNK_ENTRIES * (e.keyBytes + ENTRY_VALUES)));
+  e.chunks[e.chunkCount] =
+      static_cast<unsigned char*>(std::malloc(CHUNK_ENTRIES * e.keyBytes + CHUNK_DIFFERENCES + CHUNK_BASES));
   if (e.chunks[e.chunkCount] == nullptr) CannotGrow(t);
   ++e.chunkCount;
+}
+
+// Sets the values of the entry `number`, the last one stored.
+void SetValues(const AccountTable& t, KeyedEntries& e, uint32_t number, int32_t account, int32_t stamp) {
+  signed char* d = Differences(e, number);
+  if (number % VALUE_GROUP == 0) {
+    unsigned char* base = Base(e, number);
+    std::memcpy(base, &account, sizeof account);
+    std::memcpy(base + sizeof account, &stamp, sizeof stamp);
+    d[0] = d[1] = 0;
+    return;
+  }
+  int32_t baseAccount, baseStamp;
+  ReadBase(e, number, &baseAccount, &baseStamp);
+  int64_t da = static_cast<int64_t>(account) - baseAccount, ds = static_cast<int64_t>(stamp) - baseStamp;
+  if (da > WIDE && da <= 127 && ds > WIDE && ds <= 127) {
+    d[0] = static_cast<signed char>(da);
+    d[1] = static_cast<signed char>(ds);
+    return;
+  }
+  if (e.wideCount == e.wideRoom) {
+    uint32_t room = e.wideRoom == 0 ? 16 : e.wideRoom * 2;
+    auto* wide = static_cast<WideEntry*>(std::realloc(e.wide, room * sizeof(WideEntry)));
+    if (room <= e.wideRoom || wide == nullptr) CannotGrow(t);
+    e.wide = wide;
+    e.wideRoom = room;
+  }
+  e.wide[e.wideCount++] = WideEntry{number, account, stamp};
+  d[0] = d[1] = static_cast<signed char>(WIDE);
 }
 
 void StoreEntry(const char* key, int account, int stamp) {
@@ -150,10 +234,8 @@ void StoreEntry(const char* key, int account, int stamp) {
   if (e.used == e.chunkCount * CHUNK_ENTRIES) AddChunk(*t, e);
   if (static_cast<uint64_t>(e.used + 1) * LOAD_DENOMINATOR > static_cast<uint64_t>(e.slots) * LOAD_NUMERATOR)
     GrowIndex(*t, e);
-  unsigned char* entry = Entry(e, e.used);
-  std::memcpy(entry, k.bytes, e.keyBytes);
-  std::memcpy(entry + e.keyBytes, &account, sizeof account);
-  std::memcpy(entry + e.keyBytes + sizeof account, &stamp, sizeof stamp);
+  std::memcpy(Entry(e, e.used), k.bytes, e.keyBytes);
+  SetValues(*t, e, e.used, account, stamp);
   e.index[FindSlot(e, k.bytes)] = ++e.used;
 }
 
@@ -161,6 +243,7 @@ void ReleaseEntries(KeyedEntries& e) {
   for (uint32_t i = 0; i < e.chunkCount; ++i) std::free(e.chunks[i]);
   std::free(e.chunks);
   std::free(e.index);
+  std::free(e.wide);
 }
 
 void ReleaseTable() {
@@ -200,11 +283,7 @@ bool FindAccount(const char* key, int* account, int* stamp) {
   const KeyedEntries& e = k.packed ? t->packed : t->text;
   if (e.slots == 0) return false;
   uint32_t number = e.index[FindSlot(e, k.bytes)];
-  if (number != 0) {
-    const unsigned char* entry = Entry(e, number - 1);
-    std::memcpy(account, entry + e.keyBytes, sizeof *account);
-    std::memcpy(stamp, entry + e.keyBytes + sizeof *account, sizeof *stamp);
-  }
+  if (number != 0) Values(e, number - 1, account, stamp);
   return *account != 0;
 }
 

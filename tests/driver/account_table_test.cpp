@@ -189,6 +189,44 @@ TEST_F(AccountTable, KeysOfEitherFormFindOnlyTheirOwnEntry) {
   for (const char* key : missing) EXPECT_FALSE(FindAccount(key, &account, &stamp)) << key;
 }
 
+// Accounts and stamps of every shape come back exactly: a run's rising numbers, steps
+// back, jumps far either way and the ends of the 32-bit range, each shape long enough to
+// fill whole groups of entries and to start and end inside them.
+TEST_F(AccountTable, EveryAccountAndStampComesBackExactly) {
+  Read("");
+  const struct {
+    const char* what;
+    int count;
+    int (*account)(int i);
+    int (*stamp)(int i);
+  } shapes[] = {
+      {"a run", 37, [](int i) { return 500 + i; }, [](int i) { return 1700000000 + 2 * i; }},
+      {"steps back", 21, [](int i) { return 9000 - 3 * i; }, [](int i) { return 1700000000 - i; }},
+      {"edges of a byte", 19, [](int i) { return 100 + (i % 2 == 0 ? 127 : -127) * (i % 3); },
+       [](int i) { return (i % 2 == 0 ? -128 : 128) * (i % 3); }},
+      {"jumps", 29, [](int i) { return 1 + i * 100003; }, [](int i) { return i % 5 == 0 ? 7 : -i * 9973; }},
+      {"the range's ends", 17, [](int i) { return i % 2 == 0 ? 2147483647 - i : -2147483647 - 1 + i; },
+       [](int i) { return i % 3 == 0 ? -2147483647 - 1 : 2147483647 - i; }},
+      {"one late stamp", 40, [](int i) { return 70000 + i; }, [](int i) { return 1000 + 2 * i + (i == 23 ? 500 : 0); }},
+  };
+  auto key = [&shapes](const auto& shape, int i) {
+    return "s" + std::to_string(&shape - shapes) + "-" + std::to_string(i);
+  };
+  for (const auto& shape : shapes)
+    for (int i = 0; i < shape.count; ++i)
+      ASSERT_TRUE(AddAccount(key(shape, i).c_str(), shape.account(i), shape.stamp(i))) << shape.what;
+  for (const auto& shape : shapes) {
+    for (int i = 0; i < shape.count; ++i) {
+      std::string what = std::string(shape.what) + " " + std::to_string(i);
+      int account = 0, stamp = 0;
+      bool found = FindAccount(key(shape, i).c_str(), &account, &stamp);
+      EXPECT_EQ(found, shape.account(i) != 0) << what;
+      EXPECT_EQ(account, shape.account(i)) << what;
+      EXPECT_EQ(stamp, shape.stamp(i)) << what;
+    }
+  }
+}
+
 // A key longer than the table keeps is cut, so a later client whose key is that cut
 // finds it, while the long key itself finds nothing.
 TEST_F(AccountTable, LongKeysAreKeptByTheirFirstCharacters) {
