@@ -193,6 +193,32 @@ TEST(Xfert2DryRun, MapsEverythingAndLeavesNoFileBehind) {
   EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM xfert2_transferred"), 3);  // only the ct2 run's rows
 }
 
+// A file with more clients than xfert2 keeps in memory at once: its temporary files are
+// gone when the run ends, and a temporary directory that cannot hold them stops the run
+// before anything is written, saying so.
+TEST(Xfert2DryRun, ALongFilesTemporaryFilesGoWithTheRun) {
+  const int kClients = static_cast<int>(xfert2::kBlocksInMemory) + 10;
+  std::string file = GeneratedFile(kClients);
+  std::string tmp = TestTempDir() + "/longtmp";
+  std::filesystem::create_directories(tmp);
+  ChildOutput run = RunChild({"env", "TMPDIR=" + tmp, "SQLITE_TMPDIR=" + tmp, kXfert2, "transfer", file,
+                              "--dry-run", "--db", TestTempDir() + "/long_dry.db"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("xfert2: " + std::to_string(kClients) + " clients read"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "a temporary file was left behind";
+
+  std::string missing = TestTempDir() + "/no/such/dir";
+  std::string db = TestTempDir() + "/long_refused.db";
+  ChildOutput refused = RunChild({"env", "TMPDIR=" + missing, kXfert2, "transfer", file, "--db", db});
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find("xfert2: cannot keep the list of the clients of " + file +
+                             " in a temporary file: No such file or directory. Free space in the "
+                             "temporary directory or point TMPDIR at one with room, then run the "
+                             "transfer again. Nothing was transferred.\n"),
+            std::string::npos) << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(db));
+}
+
 TEST(Xfert2Rerun, SecondPlainRunIsRefusedAndAgainTransfersOnceMore) {
   std::string db = TestTempDir() + "/rerun.db";
   std::string file = SamplePath("sample_tp2.txt");

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "commands.h"
 #include "handed_file.h"
 
 namespace xfert2 {
@@ -79,7 +80,7 @@ ClientBlock BlockList::operator[](size_t index) const {
     if (n <= 0) {
       std::fprintf(stderr, "xfert2: cannot read back the list of the extraction file's clients from its temporary file: %s\n",
                    n < 0 ? std::strerror(errno) : "it is shorter than written");
-      std::exit(1);
+      std::exit(kExitFile);
     }
     got += static_cast<size_t>(n);
   }

@@ -39,7 +39,7 @@ class BlockList {
   bool empty() const { return size() == 0; }
   // The block at index (below size()). Reading back in order, or near the last block read,
   // reads the file once a window. A block the temporary file cannot give back ends the
-  // process with status 1 after a message: the list would be wrong.
+  // process with kExitFile after a message: the list would be wrong.
   ClientBlock operator[](size_t index) const;
   // True when a block went to a temporary file.
   bool Spilled() const { return m_fd >= 0; }
