@@ -327,7 +327,11 @@ TEST(Xfert2Resume, ClientsLeftFarIntoALongFileKeepTheirPositionsAndLines) {
   const int k = static_cast<int>(xfert2::kBlocksInMemory);
   const int kClients = 2 * k + 76;
   const std::vector<int> left = {1, k - 1, k, k + 1, 2 * k, 2 * k + 1, kClients};
-  std::string file = GeneratedFile(kClients);
+  std::vector<FieldTexts> clients;
+  for (int i = 1; i <= kClients; ++i)  // every seventh one a year that is not transferred
+    clients.push_back({{kFieldName, "Client " + std::to_string(i)}, {kFieldYearEnd, i % 7 == 0 ? "31-12-1985" : "31-12-2023"},
+                       {1996, std::to_string(100000000 + i) + "RC0001"}});
+  std::string file = WriteTempFile("long_resume.txt", ExtractionByField(kTp2, clients));
   std::string db = TestTempDir() + "/long_resume.db";
   std::string wholeCsv = TestTempDir() + "/long_whole.csv", restCsv = TestTempDir() + "/long_rest.csv";
   ChildOutput whole = RunChild(Transfer(file, db, {"--report", wholeCsv}));
