@@ -78,9 +78,14 @@ ClientBlock BlockList::operator[](size_t index) const {
   while (got < want) {
     long n = ReadAt(m_fd, into + got, want - got, static_cast<uint64_t>(index) * sizeof(ClientBlock) + got);
     if (n <= 0) {
-      std::fprintf(stderr, "xfert2: cannot read back the list of the extraction file's clients from its temporary file: %s\n",
+      // _Exit, not exit: this may run inside the exit handlers already. What is lost is
+      // the open group, which the ledger does not hold either, so --resume redoes it.
+      std::fprintf(stderr,
+                   "xfert2: cannot read back the list of the extraction file's clients from its "
+                   "temporary file: %s\n",
                    n < 0 ? std::strerror(errno) : "it is shorter than written");
-      std::exit(kExitFile);
+      std::fflush(stderr);
+      std::_Exit(kExitFile);
     }
     got += static_cast<size_t>(n);
   }
