@@ -57,10 +57,13 @@ struct GroupWriter {
   long stored = 0;
   long failed = 0;
 
-  // The writer's own: the open group's clients, kept for writing them again. A group's
+  // The writer's own: the clients taken from the queue and being stored (a member, not a
+  // local of the thread, so that a forked child, which has no such thread, still reaches
+  // them), and the open group's clients, kept for writing them again. A group's
   // age counts from when its first client was handed over, not from when it was taken.
   Clock::time_point groupStart;
   Clock::time_point takenSince;  // when the oldest client being applied was handed over
+  std::deque<ClientWrites> applying;
   std::vector<ClientWrites> group;
 };
 
@@ -161,17 +164,16 @@ bool TakeQueue(const GroupWriter* w, Clock::time_point now) {
 void Run(GroupWriter* w) {
   SetThreadHostDb(w->conn);
   std::unique_lock<std::mutex> lock(w->mutex);
-  std::deque<ClientWrites> taken;
   for (;;) {
     Clock::time_point now = Clock::now();
     if (TakeQueue(w, now)) {
-      taken.swap(w->queue);
-      w->taken = taken.size();
+      w->applying.swap(w->queue);
+      w->taken = w->applying.size();
       w->takenSince = w->queuedSince;
       w->busy = true;
       lock.unlock();
-      for (ClientWrites& client : taken) Apply(w, std::move(client));
-      taken.clear();
+      for (ClientWrites& client : w->applying) Apply(w, std::move(client));
+      w->applying.clear();
       lock.lock();
       w->taken = 0;
       w->busy = false;
