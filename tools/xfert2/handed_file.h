@@ -1,6 +1,6 @@
 // The platform's part of handing the extraction file to the library: reads at an offset,
-// the path by which the library opens the file xfert2 has open, and the temporary file
-// that holds the copy a --resume run hands over.
+// the path by which the library opens the file xfert2 has open, the temporary file that
+// holds the copy a --resume run hands over, and the scratch file of the file's block list.
 #ifndef XFERT2_HANDED_FILE_H
 #define XFERT2_HANDED_FILE_H
 

@@ -1,4 +1,4 @@
-// The handed file on Linux: pread, /proc/self/fd and a temporary file removed at once.
+// The handed file on Linux: pread, /proc/self/fd and temporary files removed at once.
 #include "handed_file.h"
 
 #include <fcntl.h>

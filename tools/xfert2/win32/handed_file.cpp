@@ -1,5 +1,6 @@
-// The handed file on Windows: reads after a seek and the file's own path (the --resume
-// copy's temporary file is made with the private copy, in private_copy.cpp).
+// The handed file on Windows: reads after a seek, the file's own path and the scratch file
+// that deletes itself (the --resume copy's temporary file is made with the private copy,
+// in private_copy.cpp).
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
