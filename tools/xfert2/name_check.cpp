@@ -5,7 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "client_identity.h"
 
@@ -25,16 +29,10 @@ constexpr char kSetUp[] =
 constexpr char kInsert[] =
     "INSERT INTO names(fkey, fname, key, name, position, line) VALUES(?1, ?2, ?3, ?4, ?5, ?6)";
 
-// A row is a clash when it is the first of its key and name but not the first of its key;
-// the index makes both firsts a lookup.
-constexpr char kIndex[] = "CREATE INDEX names_first ON names(fkey, fname, seq)";
-constexpr char kClashes[] =
-    "SELECT o.key, f.key, f.name, f.position, f.line, o.name, o.position, o.line"
-    " FROM names AS o JOIN names AS f"
-    "  ON f.seq = (SELECT MIN(seq) FROM names WHERE fkey = o.fkey)"
-    " WHERE f.seq <> o.seq"
-    "  AND o.seq = (SELECT MIN(seq) FROM names WHERE fkey = o.fkey AND fname = o.fname)"
-    " ORDER BY o.seq";
+// The rows by key, then name, then order noted: each key's rows come together, and the
+// first row of each of its names first among that name's.
+constexpr char kByKey[] = "SELECT fkey, fname, seq FROM names ORDER BY fkey, fname, seq";
+constexpr char kRow[] = "SELECT key, name, position, line FROM names WHERE seq = ?1";
 
 std::string Folded(const std::string& text) {
   std::string folded = text;
@@ -42,10 +40,11 @@ std::string Folded(const std::string& text) {
   return folded;
 }
 
+// Binds bytes that stay unchanged until the statement has run.
 void BindBytes(sqlite3_stmt* statement, int index, const std::string& bytes) {
   // A zero-length blob binds as an empty blob, not NULL, with any non-null pointer.
   sqlite3_bind_blob(statement, index, bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size()),
-                    SQLITE_TRANSIENT);
+                    SQLITE_STATIC);
 }
 
 std::string ColumnBytes(sqlite3_stmt* statement, int column) {
@@ -80,8 +79,9 @@ bool NameCheck::Open() {
 
 void NameCheck::Note(const ClientIdentity& client) {
   if (!Open()) return;
-  BindBytes(m_pInsert, 1, Folded(client.key));
-  BindBytes(m_pInsert, 2, Folded(client.name));
+  std::string key = Folded(client.key), name = Folded(client.name);
+  BindBytes(m_pInsert, 1, key);
+  BindBytes(m_pInsert, 2, name);
   BindBytes(m_pInsert, 3, client.key);
   BindBytes(m_pInsert, 4, client.name);
   sqlite3_bind_int64(m_pInsert, 5, client.position);
@@ -90,36 +90,77 @@ void NameCheck::Note(const ClientIdentity& client) {
   sqlite3_reset(m_pInsert);
 }
 
+namespace {
+
+bool SameBytes(sqlite3_stmt* statement, int column, const std::string& bytes) {
+  const void* data = sqlite3_column_blob(statement, column);
+  size_t size = static_cast<size_t>(sqlite3_column_bytes(statement, column));
+  return size == bytes.size() && (size == 0 || std::memcmp(data, bytes.data(), size) == 0);
+}
+
+// The clashes of one key's names, given the first row (seq) of each: every name's first
+// row after the key's first row is a clash with it.
+void KeyClashes(const std::vector<int64_t>& firstOfName, std::vector<std::pair<int64_t, int64_t>>* pairs) {
+  if (firstOfName.size() < 2) return;
+  int64_t first = *std::min_element(firstOfName.begin(), firstOfName.end());
+  for (int64_t seq : firstOfName)
+    if (seq != first) pairs->push_back({seq, first});
+}
+
+}  // namespace
+
 std::vector<NameClash> NameCheck::Clashes() {
   std::vector<NameClash> clashes;
   if (m_pDb == nullptr || !m_error.empty()) return clashes;
-  if (sqlite3_exec(m_pDb, kIndex, nullptr, nullptr, nullptr) != SQLITE_OK) {
+  sqlite3_stmt* byKey = nullptr;
+  sqlite3_stmt* row = nullptr;
+  if (sqlite3_prepare_v2(m_pDb, kByKey, -1, &byKey, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(m_pDb, kRow, -1, &row, nullptr) != SQLITE_OK) {
     Fail();
+    sqlite3_finalize(byKey);
     return clashes;
   }
-  sqlite3_stmt* query = nullptr;
-  if (sqlite3_prepare_v2(m_pDb, kClashes, -1, &query, nullptr) != SQLITE_OK) {
-    Fail();
-    return clashes;
-  }
+  // One pass in key order; only the key and name at hand and the clashes found are held.
+  std::vector<std::pair<int64_t, int64_t>> pairs;  // (clashing row, the key's first row)
+  std::vector<int64_t> firstOfName;                // of the key at hand
+  std::string key, name;
   int rc;
-  while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
-    NameClash clash;
-    clash.key = ColumnBytes(query, 0);
-    clash.other.key = clash.key;
-    clash.first.key = ColumnBytes(query, 1);
-    clash.first.name = ColumnBytes(query, 2);
-    clash.first.position = sqlite3_column_int(query, 3);
-    clash.first.firstLine = static_cast<long>(sqlite3_column_int64(query, 4));
-    clash.other.name = ColumnBytes(query, 5);
-    clash.other.position = sqlite3_column_int(query, 6);
-    clash.other.firstLine = static_cast<long>(sqlite3_column_int64(query, 7));
-    clashes.push_back(std::move(clash));
+  while ((rc = sqlite3_step(byKey)) == SQLITE_ROW) {
+    bool sameKey = !firstOfName.empty() && SameBytes(byKey, 0, key);
+    if (sameKey && SameBytes(byKey, 1, name)) continue;  // a later row of a name seen
+    if (!sameKey) {
+      KeyClashes(firstOfName, &pairs);
+      firstOfName.clear();
+      key = ColumnBytes(byKey, 0);
+    }
+    name = ColumnBytes(byKey, 1);
+    firstOfName.push_back(sqlite3_column_int64(byKey, 2));
   }
   if (rc != SQLITE_DONE) Fail();
-  sqlite3_finalize(query);
-  // The index serves this query alone; a later call makes it again.
-  sqlite3_exec(m_pDb, "DROP INDEX names_first", nullptr, nullptr, nullptr);
+  KeyClashes(firstOfName, &pairs);
+  sqlite3_finalize(byKey);
+  // In the order the clashing clients were noted.
+  std::sort(pairs.begin(), pairs.end());
+  auto read = [this, row](int64_t seq, ClientIdentity* client) {
+    sqlite3_bind_int64(row, 1, seq);
+    if (sqlite3_step(row) != SQLITE_ROW) {
+      Fail();
+    } else {
+      client->key = ColumnBytes(row, 0);
+      client->name = ColumnBytes(row, 1);
+      client->position = sqlite3_column_int(row, 2);
+      client->firstLine = static_cast<long>(sqlite3_column_int64(row, 3));
+    }
+    sqlite3_reset(row);
+  };
+  for (const auto& [other, first] : pairs) {
+    NameClash clash;
+    read(first, &clash.first);
+    read(other, &clash.other);
+    clash.key = clash.other.key;
+    clashes.push_back(std::move(clash));
+  }
+  sqlite3_finalize(row);
   return clashes;
 }
 
