@@ -43,14 +43,14 @@ ClientIdentity LoadedClientIdentity(int position, long firstLine) {
   return client;
 }
 
-bool ScanClientIdentities(const std::string& path, std::vector<ClientIdentity>* clients) {
-  clients->clear();
+bool ScanClientIdentities(const std::string& path, const std::function<void(const ClientIdentity&)>& seen,
+                          int* count) {
+  *count = 0;
   if (XferLdr(path.c_str()) != 0) {
     ReleaseLoader();
     return false;
   }
-  int position = 0;
-  while (LoadClient() != 0) clients->push_back(LoadedClientIdentity(++position, 0));
+  while (LoadClient() != 0) seen(LoadedClientIdentity(++*count, 0));
   ReleaseLoader();
   return true;
 }

@@ -4,6 +4,7 @@
 #ifndef XFERT2_CLIENT_IDENTITY_H
 #define XFERT2_CLIENT_IDENTITY_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,12 @@ struct IdentityNotes {
 // The identity of the client the library has loaded now.
 ClientIdentity LoadedClientIdentity(int position, long firstLine);
 
-// Reads every client of the file at path through the library's loader; false when the
-// file's version tag does not match (the run then says so). A file without a valid
-// header ends the process as the run would.
-bool ScanClientIdentities(const std::string& path, std::vector<ClientIdentity>* clients);
+// Reads every client of the file at path through the library's loader, handing each to
+// `seen` in order, and counts them into *count; false when the file's version tag does not
+// match (the run then says so). A file without a valid header ends the process as the
+// run would.
+bool ScanClientIdentities(const std::string& path, const std::function<void(const ClientIdentity&)>& seen,
+                          int* count);
 
 // Notes one client that the library transferred into account (or will, for account -1).
 void NoteClient(IdentityNotes* notes, const KnownClients& known, const ClientIdentity& client, long account);
