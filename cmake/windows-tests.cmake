@@ -28,6 +28,7 @@ set(QV_WINDOWS_SKIPPED
   SampleFiles.ScriptReproducesThemByteForByte
   KeywordMerge.*
   Xfert2DryRun.MapsEverythingAndLeavesNoFileBehind
+  Xfert2DryRun.ALongFilesTemporaryFilesGoWithTheRun
   Xfert2ExitStatus.EachWayARunEndsHasItsStatus
   ProcessFaults.FullDatabaseStopsWithAMessageAfterTheLastWholeClient
   ProcessFaults.LockedDatabaseWaitsThenStopsWithNothingHalfWritten)

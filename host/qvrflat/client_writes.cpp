@@ -15,10 +15,10 @@ bool RunClientRow(const WriteOp& op) {
   return q.BindBlob(4, op.data.data(), static_cast<unsigned>(op.data.size())).Run();
 }
 
-bool RunCallerSql(const WriteOp& op) {
-  SqlStatement q(op.sql.c_str(), op.keep ? SqlStatement::Reuse::kKeep : SqlStatement::Reuse::kOnce);
-  for (size_t i = 0; i < op.values.size(); ++i)
-    q.BindText(static_cast<int>(i + 1), op.isNull[i] ? nullptr : op.values[i].c_str());
+bool RunCallerSql(const CallerSql& c) {
+  SqlStatement q(c.sql.c_str(), c.keep ? SqlStatement::Reuse::kKeep : SqlStatement::Reuse::kOnce);
+  for (size_t i = 0; i < c.values.size(); ++i)
+    q.BindText(static_cast<int>(i + 1), c.isNull[i] ? nullptr : c.values[i].c_str());
   return q.Run();
 }
 
@@ -30,8 +30,8 @@ bool RunWrite(const WriteOp& op) {
       return SqlStoreFamilyFile(op.account, op.year);
     case WriteKind::kMemberRecord:
       return SqlStoreMemberRecord(op.account, op.year, op.memberId, op.record,
-                                  op.data.empty() ? nullptr : op.data.data(),
-                                  static_cast<unsigned>(op.data.size()));
+                                  op.bytes && !op.bytes->empty() ? op.bytes->data() : nullptr,
+                                  op.bytes ? static_cast<unsigned>(op.bytes->size()) : 0);
     case WriteKind::kDeleteFamilyFile:
       return SqlDeleteFamilyFile(op.account, op.year);
     case WriteKind::kMoveFamilyFiles:
@@ -39,7 +39,7 @@ bool RunWrite(const WriteOp& op) {
     case WriteKind::kClientRow:
       return RunClientRow(op);
     case WriteKind::kSql:
-      return RunCallerSql(op);
+      return op.caller != nullptr && RunCallerSql(*op.caller);
   }
   return false;
 }

@@ -4,8 +4,13 @@
 #define QVRFLAT_CLIENT_WRITES_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+// A member record's bytes as a write carries them: shared with the family files kept in
+// memory, which read them until the write is stored, so they are held once.
+using SharedRecordBytes = std::shared_ptr<const std::vector<unsigned char>>;
 
 enum class WriteKind {
   kFamilyFile,        // the family_file row (account, year), kept when present
@@ -16,6 +21,16 @@ enum class WriteKind {
   kSql,               // a caller's statement, with its values bound as texts
 };
 
+// A caller's statement with its values, bound as texts.
+struct CallerSql {
+  std::string sql;                  // the statement
+  bool keep = false;                // a fixed text, kept prepared for the next client
+  std::vector<std::string> values;  // ?1, ?2, ... as texts
+  std::vector<bool> isNull;         // which values are NULL instead
+};
+
+// A write is held from its client's end until its group is committed, for a few groups
+// of clients at a time: the rare caller's statement is held apart to keep it small.
 struct WriteOp {
   WriteKind kind = WriteKind::kSql;
   long account = 0;
@@ -23,11 +38,9 @@ struct WriteOp {
   int year = 0;
   int32_t memberId = 0;
   int record = 0;
-  std::vector<unsigned char> data;  // the record's or client row's bytes
-  std::string sql;                  // kSql: the statement
-  bool keep = false;                // kSql: a fixed text, kept prepared for the next client
-  std::vector<std::string> values;  // kSql: ?1, ?2, ... as texts
-  std::vector<bool> isNull;         // kSql: which values are NULL instead
+  std::vector<unsigned char> data;  // the client row's bytes
+  SharedRecordBytes bytes;          // kMemberRecord: the record's bytes, null for none
+  std::unique_ptr<CallerSql> caller;  // kSql: the statement
 };
 
 // One client's writes, numbered by the QvHost_EndClient call that ended them (from 1 after

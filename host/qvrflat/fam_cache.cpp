@@ -1,7 +1,9 @@
 // The family files kept in memory (fam_store.h): read from the database once, written
 // into the current client's writes and kept here, so that every read sees every write
 // ended before, whether the group writer has committed it yet or not.
+#include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -22,7 +24,7 @@ struct KeptFile {
   // written since the file was kept, to lay over the database's when it is read.
   bool complete = false;
   long writtenBy = 0;  // the last client that wrote the file; 0 when it was only read
-  std::map<RecordKey, std::vector<unsigned char>> records;
+  std::map<RecordKey, SharedRecordBytes> records;  // never null
 };
 
 std::map<FileKey, KeptFile> g_files;
@@ -36,11 +38,12 @@ KeptFile* Kept(long account, int year) {
 // The database's records with the ones written since laid over them.
 bool ReadWhole(long account, int year, KeptFile* file) {
   auto keep = [](void* context, const StoredRecord& rec) {
-    auto* into = static_cast<std::map<RecordKey, std::vector<unsigned char>>*>(context);
-    (*into)[{rec.memberId, rec.record}].assign(rec.data, rec.data + rec.length);
+    auto* into = static_cast<std::map<RecordKey, SharedRecordBytes>*>(context);
+    (*into)[{rec.memberId, rec.record}] =
+        std::make_shared<const std::vector<unsigned char>>(rec.data, rec.data + rec.length);
     return true;
   };
-  std::map<RecordKey, std::vector<unsigned char>> stored;
+  std::map<RecordKey, SharedRecordBytes> stored;
   if (!SqlReadMemberRecords(account, year, keep, &stored)) return false;
   for (auto& [key, data] : file->records) stored[key] = std::move(data);
   file->records = std::move(stored);
@@ -49,6 +52,25 @@ bool ReadWhole(long account, int year, KeptFile* file) {
 }
 
 void Written(KeptFile* file) { file->writtenBy = CurrentClient(); }
+
+// The records the current client wrote so far. A client writes the same bytes into two
+// records (its identification into both years' permanent records, its schedules into the
+// year's record 23 and the next year's record 22): those share one copy.
+std::vector<SharedRecordBytes> g_clientRecords;
+long g_clientRecordsOf = 0;  // the client they belong to
+
+SharedRecordBytes RecordBytesOf(const unsigned char* data, unsigned length) {
+  if (g_clientRecordsOf != CurrentClient()) {
+    g_clientRecords.clear();
+    g_clientRecordsOf = CurrentClient();
+  }
+  for (const SharedRecordBytes& bytes : g_clientRecords)
+    if (bytes->size() == length && (length == 0 || std::memcmp(bytes->data(), data, length) == 0)) return bytes;
+  auto bytes = length > 0 ? std::make_shared<const std::vector<unsigned char>>(data, data + length)
+                          : std::make_shared<const std::vector<unsigned char>>();
+  g_clientRecords.push_back(bytes);
+  return bytes;
+}
 
 }  // namespace
 
@@ -71,8 +93,8 @@ bool ReadMemberRecords(long account, int year, StoredRecordFn fn, void* context)
     StoredRecord rec;
     rec.memberId = key.first;
     rec.record = key.second;
-    rec.data = data.empty() ? nullptr : data.data();
-    rec.length = static_cast<unsigned>(data.size());
+    rec.data = data->empty() ? nullptr : data->data();
+    rec.length = static_cast<unsigned>(data->size());
     if (!fn(context, rec)) return false;
   }
   return true;
@@ -103,8 +125,8 @@ bool StoreMemberRecord(long account, int year, int32_t memberId, int record,
   op.year = year;
   op.memberId = memberId;
   op.record = record;
-  if (data != nullptr) op.data.assign(data, data + length);
-  file->records[{memberId, record}] = op.data;
+  op.bytes = RecordBytesOf(data, data != nullptr ? length : 0);
+  file->records[{memberId, record}] = op.bytes;
   Written(file);
   return true;
 }
@@ -197,4 +219,8 @@ void ForgetStoredFamilyFiles(long storedClient) {
   }
 }
 
-void DropFamilyFiles() { g_files.clear(); }
+void DropFamilyFiles() {
+  g_files.clear();
+  g_clientRecords.clear();
+  g_clientRecordsOf = 0;
+}

@@ -53,11 +53,12 @@ int AddSqlWrite(const char* sql, bool keep, int count, const char* const* values
     }
   }
   WriteOp& op = AddWrite(WriteKind::kSql);
-  op.sql = sql;
-  op.keep = keep;
+  op.caller = std::make_unique<CallerSql>();
+  op.caller->sql = sql;
+  op.caller->keep = keep;
   for (int i = 0; i < count; ++i) {
-    op.isNull.push_back(values[i] == nullptr);
-    op.values.emplace_back(values[i] != nullptr ? values[i] : "");
+    op.caller->isNull.push_back(values[i] == nullptr);
+    op.caller->values.emplace_back(values[i] != nullptr ? values[i] : "");
   }
   return scope.Commit() ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 #ifndef DRIVER_ACCOUNT_TABLE_H
 #define DRIVER_ACCOUNT_TABLE_H
 
-constexpr int ACCOUNTTABLESIZE = 2000;       // entries at first (entry 0 stays empty); doubled when full
+constexpr int ACCOUNTTABLESIZE = 2000;       // the fixed size the table once had; it grows as it needs
 constexpr unsigned ACCOUNT_KEY_CHARS = 15;   // a business number with its program account
 constexpr char CHECKPOINT_FILE[] = "CHKPT";  // looked for in the current directory
 constexpr int CHECKPOINT_LINE_MAX = 99;      // characters of a checkpoint line that are read
@@ -19,8 +19,9 @@ void FreeAccountTable();
 // Looks the key up ignoring case; true with the account and stamp of the first entry
 // whose key equals it. An empty key finds nothing.
 bool FindAccount(const char* key, int* account, int* stamp);
-// Stores an entry (key cut to ACCOUNT_KEY_CHARS), growing the table when it is full (a
-// failed allocation ends the process with status 1); false, with a log line, without a table.
+// Stores an entry (key cut to ACCOUNT_KEY_CHARS), growing the table as it needs (a
+// failed allocation ends the process with status 1); an entry whose key is already there,
+// or empty, would never be found and is not kept. False, with a log line, without a table.
 bool AddAccount(const char* key, int account, int stamp);
 // The next account number to give, then advanced by 1. Never reset while loaded.
 int NextAccount();

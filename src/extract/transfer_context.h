@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-struct AccountEntry;
+struct AccountTable;
 class BufferedSource;
 class GifiTable;
 class JurFields;
@@ -23,16 +23,6 @@ struct TextBitsCache {
   unsigned* positionField = nullptr; // field of each 1-based line position, 0 for none
   unsigned positions = 0;            // entries of positionField
   const XferProg* marked = nullptr;  // the converter whose marks ruleBits holds
-};
-
-// The accounts the run was given and those it made, with their hash index
-// (driver/account_table.cpp).
-struct AccountTableCache {
-  AccountEntry* entries = nullptr;  // capacity entries while a transfer runs
-  int capacity = 0;                 // entries allocated, ACCOUNTTABLESIZE at first
-  int used = 0;                     // entries in use, counting the empty entry 0
-  int32_t* index = nullptr;         // slots positions of first entries, -1 for none
-  unsigned slots = 0;               // a power of two, at least twice capacity
 };
 
 struct TransferContext {
@@ -54,7 +44,8 @@ struct TransferContext {
   unsigned stepBufferSize = 0;
   // The GIFI table (mapping/gifi.cpp): each load clears what the previous client left.
   GifiTable* gifi = nullptr;
-  AccountTableCache accounts;
+  // The accounts the run was given and those it made (driver/account_table.cpp).
+  AccountTable* accounts = nullptr;
   // The final pass's family rows (mapping/final_pass_families.cpp), one set a family,
   // made at their first use in the run.
   JurFields** families = nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,92 @@ TEST_F(AccountTable, EveryKeyFindsItsFirstEntryAcrossGrowth) {
   }
   for (int i = 4600; i <= 4700; ++i) EXPECT_FALSE(FindAccount(key(i, true).c_str(), &account, &stamp));
   EXPECT_FALSE(FindAccount("", &account, &stamp));
+}
+
+// Keys are kept in one of two forms, packed (digits and letters) or as text (any other
+// byte): each key finds its own entry in either case and in either form, the longest
+// keys included, and keys that differ from a kept one by a character, its length or a
+// character of the other form find nothing.
+TEST_F(AccountTable, KeysOfEitherFormFindOnlyTheirOwnEntry) {
+  Read("");
+  const char* kept[] = {
+      "123456789RC0001", "123456789RC0002", "z", "0", "a0", "10", "zzzzzzzzzzzzzzz",
+      "000000000000000", "9z9z9z9z9z9z9z9", "123-456-789",  "BN 42", "caf\xC9", "caf\xE9",
+      "a_b", "~~~~~~~~~~~~~~~", "12345678RC0001x",
+  };
+  for (size_t i = 0; i < std::size(kept); ++i)
+    ASSERT_TRUE(AddAccount(kept[i], 1000 + static_cast<int>(i), 50 + static_cast<int>(i))) << kept[i];
+  auto swapCase = [](std::string key) {
+    for (char& ch : key)
+      ch = static_cast<char>(std::isupper(static_cast<unsigned char>(ch)) ? std::tolower(static_cast<unsigned char>(ch))
+                                                                          : std::toupper(static_cast<unsigned char>(ch)));
+    return key;
+  };
+  int account = 0, stamp = 0;
+  for (size_t i = 0; i < std::size(kept); ++i) {
+    for (const std::string& key : {std::string(kept[i]), swapCase(kept[i])}) {
+      ASSERT_TRUE(FindAccount(key.c_str(), &account, &stamp)) << key;
+      EXPECT_EQ(account, 1000 + static_cast<int>(i)) << key;
+      EXPECT_EQ(stamp, 50 + static_cast<int>(i)) << key;
+    }
+  }
+  const char* missing[] = {"123456789RC000", "123456789RC00010", "123456789RC0003", "y", "00", "a",
+                           "1", "01", "zzzzzzzzzzzzzz", "0000000000000000", "123-456-78",
+                           "123_456_789",   "BN  42", "caf", "a-b", ""};
+  for (const char* key : missing) EXPECT_FALSE(FindAccount(key, &account, &stamp)) << key;
+}
+
+// Accounts and stamps of every shape come back exactly: a run's rising numbers, steps
+// back, jumps far either way and the ends of the 32-bit range, each shape long enough to
+// fill whole groups of entries and to start and end inside them.
+TEST_F(AccountTable, EveryAccountAndStampComesBackExactly) {
+  Read("");
+  const struct {
+    const char* what;
+    int count;
+    int (*account)(int i);
+    int (*stamp)(int i);
+  } shapes[] = {
+      {"a run", 37, [](int i) { return 500 + i; }, [](int i) { return 1700000000 + 2 * i; }},
+      {"steps back", 21, [](int i) { return 9000 - 3 * i; }, [](int i) { return 1700000000 - i; }},
+      {"edges of a byte", 19, [](int i) { return 100 + (i % 2 == 0 ? 127 : -127) * (i % 3); },
+       [](int i) { return (i % 2 == 0 ? -128 : 128) * (i % 3); }},
+      {"jumps", 29, [](int i) { return 1 + i * 100003; }, [](int i) { return i % 5 == 0 ? 7 : -i * 9973; }},
+      {"the range's ends", 17, [](int i) { return i % 2 == 0 ? 2147483647 - i : -2147483647 - 1 + i; },
+       [](int i) { return i % 3 == 0 ? -2147483647 - 1 : 2147483647 - i; }},
+      {"one late stamp", 40, [](int i) { return 70000 + i; }, [](int i) { return 1000 + 2 * i + (i == 23 ? 500 : 0); }},
+  };
+  auto key = [&shapes](const auto& shape, int i) {
+    return "s" + std::to_string(&shape - shapes) + "-" + std::to_string(i);
+  };
+  for (const auto& shape : shapes)
+    for (int i = 0; i < shape.count; ++i)
+      ASSERT_TRUE(AddAccount(key(shape, i).c_str(), shape.account(i), shape.stamp(i))) << shape.what;
+  for (const auto& shape : shapes) {
+    for (int i = 0; i < shape.count; ++i) {
+      std::string what = std::string(shape.what) + " " + std::to_string(i);
+      int account = 0, stamp = 0;
+      bool found = FindAccount(key(shape, i).c_str(), &account, &stamp);
+      EXPECT_EQ(found, shape.account(i) != 0) << what;
+      EXPECT_EQ(account, shape.account(i)) << what;
+      EXPECT_EQ(stamp, shape.stamp(i)) << what;
+    }
+  }
+}
+
+// A key longer than the table keeps is cut, so a later client whose key is that cut
+// finds it, while the long key itself finds nothing.
+TEST_F(AccountTable, LongKeysAreKeptByTheirFirstCharacters) {
+  Read("");
+  ASSERT_TRUE(AddAccount("123456789RC0001EXTRA", 700, 7));
+  ASSERT_TRUE(AddAccount("ABC-DEF-GHI-JKL-MNO", 701, 8));
+  int account = 0, stamp = 0;
+  ASSERT_TRUE(FindAccount("123456789rc0001", &account, &stamp));
+  EXPECT_EQ(account, 700);
+  ASSERT_TRUE(FindAccount("abc-def-ghi-jkl", &account, &stamp));
+  EXPECT_EQ(account, 701);
+  EXPECT_FALSE(FindAccount("123456789RC0001EXTRA", &account, &stamp));
+  EXPECT_FALSE(FindAccount("ABC-DEF-GHI-JKL-MNO", &account, &stamp));
 }
 
 TEST_F(AccountTable, AddedAccountsAreFoundLaterInTheRun) {

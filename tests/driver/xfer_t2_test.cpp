@@ -92,9 +92,7 @@ bool ContextEmpty() {
   return c.source == nullptr && c.lineLen == nullptr && c.highestIdx == 0 &&
          c.textBits.bits == nullptr && c.textBits.ruleBits == nullptr &&
          c.textBits.positionField == nullptr && c.textBits.marked == nullptr &&
-         c.store == nullptr && c.storeSerial == 0 && c.gifi == nullptr &&
-         c.accounts.entries == nullptr && c.accounts.index == nullptr &&
-         c.accounts.capacity == 0 && c.accounts.used == 0 && c.accounts.slots == 0;
+         c.store == nullptr && c.storeSerial == 0 && c.gifi == nullptr && c.accounts == nullptr;
 }
 
 int NoteContextAtReport(void* context, int code, char*) {
@@ -102,7 +100,7 @@ int NoteContextAtReport(void* context, int code, char*) {
     const TransferContext& c = Transfer();
     *static_cast<bool*>(context) = c.source != nullptr && c.lineLen != nullptr &&
                                    c.textBits.bits != nullptr && c.store != nullptr &&
-                                   c.accounts.entries != nullptr && c.accounts.index != nullptr;
+                                   c.accounts != nullptr;
   }
   return 0;
 }

@@ -125,6 +125,68 @@ TEST_F(GroupCommit, ReadsSeeTheClientsOfTheOpenGroup) {
   EXPECT_EQ(MemberRecord(db.Path(), 8, YEAR, 22), Text("second"));
 }
 
+// A client that writes the same bytes into two records, then other bytes into one of
+// them: the reads and the database hold each record's own last bytes, in the open group
+// and once it is committed, and a later client writing the same bytes stands alone.
+TEST_F(GroupCommit, RecordsWrittenWithTheSameBytesStayApart) {
+  QvHost_SetGroup(BIG_GROUP, LONG_MS);
+  TempHostDb db;
+  ASSERT_TRUE(db.Open());
+  auto write = [](long account, int year, int record, const std::string& bytes) {
+    int status = -1;
+    CFamFile* file = g_pCFamFileMgr->NewFamFile(account, year, 1);
+    if (!file->Load(account, year, true, &status)) {
+      CQvDbRec* rec = g_pCQvDb->orphanMakeNewQvDbRec(account, account, 1, 1, YEAR, "", &status);
+      CFamMemAllData* member = new CFamMemAllData(file, 1);
+      member->Init(rec, YEAR);
+      file->AddMemberAndTakeOwnership(member);
+      g_pCQvDb->Commit(rec, false, &status);
+    }
+    CFamMemAllData* member = file->GetMemberById(account);
+    CMemRec* rec = record == 0 ? member->GetPermRec() : member->GetRec(record, 0, false);
+    rec->WriteData(bytes.data(), static_cast<unsigned>(bytes.size()), 1);
+    file->CloseFile(&status);
+    delete file;
+  };
+  auto read = [](long account, int year, int record) {
+    int status = -1;
+    CFamFile* file = g_pCFamFileMgr->NewFamFile(account, year, 1);
+    std::string bytes = "(no file)";
+    if (file->Load(account, year, true, &status)) {
+      CFamMemAllData* member = file->GetMemberById(account);
+      CMemRec* rec = record == 0 ? member->GetPermRec() : member->GetRec(record, 0, false);
+      char buffer[64] = {};
+      unsigned length = 0;
+      rec->ReadData(buffer, sizeof buffer, &length, 1);
+      bytes.assign(buffer, length);
+    }
+    file->CloseFile(&status);
+    delete file;
+    return bytes;
+  };
+  write(5, YEAR, 23, "schedules");
+  write(5, YEAR + 1, 22, "schedules");
+  write(5, YEAR, 0, "identity");
+  write(5, YEAR + 1, 0, "identity");
+  write(5, YEAR + 1, 22, "schedules+statements");
+  QvHost_EndClient();
+  write(6, YEAR, 23, "schedules");
+  QvHost_EndClient();
+  const struct {
+    long account;
+    int year;
+    int record;
+    const char* bytes;
+  } expected[] = {{5, YEAR, 23, "schedules"},  {5, YEAR + 1, 22, "schedules+statements"},
+                  {5, YEAR, 0, "identity"},    {5, YEAR + 1, 0, "identity"},
+                  {6, YEAR, 23, "schedules"}};
+  for (const auto& e : expected) EXPECT_EQ(read(e.account, e.year, e.record), e.bytes) << e.account << "/" << e.year << "/" << e.record;
+  QvHost_EndClient();
+  ASSERT_EQ(QvHost_Flush(), 0);
+  for (const auto& e : expected)
+    EXPECT_EQ(MemberRecord(db.Path(), e.account, e.year, e.record), Text(e.bytes)) << e.account << "/" << e.year << "/" << e.record;
+}
+
 TEST_F(GroupCommit, GroupIsCommittedByItsSizeOrItsAge) {
   {
     QvHost_SetGroup(4, LONG_MS);

@@ -145,9 +145,10 @@ TEST(ClientBlocks, LongFileSplitsAtTheOffsetsItWasBuiltWith) {
 }
 
 // The file read a piece at a time gives the digest, the first line and the blocks that
-// the whole file in memory gives, whatever the size of the pieces: line ends, byte 26 and
-// long lines cut at every place; and the copy written a piece at a time is the copy made
-// in memory.
+// the whole file in memory gives, whatever the size of the pieces and however few blocks
+// the list holds in memory (the rest in its temporary file): line ends, byte 26 and long
+// lines cut at every place; and the copy written a piece at a time is the copy made in
+// memory.
 TEST(ClientBlocks, StreamedScanEqualsTheInMemoryOne) {
   std::vector<Built> built;
   const std::string files[] = {
@@ -178,33 +179,69 @@ TEST(ClientBlocks, StreamedScanEqualsTheInMemoryOne) {
       for (size_t i = 0; i < loaded.size(); ++i) EXPECT_EQ(expected[i].dataLines, loaded[i]) << n << ":" << i;
     }
     for (size_t chunk : chunks) {
-      int fd = open(path.c_str(), O_RDONLY);
-      ASSERT_GE(fd, 0);
-      xfert2::ExtractionScan scan;
-      ASSERT_TRUE(xfert2::ScanExtraction(fd, chunk, &scan)) << n << "/" << chunk;
-      close(fd);
-      EXPECT_EQ(scan.sha256, xfert2::Sha256Hex(bytes)) << n << "/" << chunk;
-      EXPECT_EQ(scan.headerLine, header) << n << "/" << chunk;
-      ASSERT_EQ(scan.blocks.size(), expected.size()) << n << "/" << chunk;
-      for (size_t i = 0; i < expected.size(); ++i) {
-        const ClientBlock& a = scan.blocks[i];
-        const ClientBlock& b = expected[i];
-        EXPECT_TRUE(a.position == b.position && a.firstLine == b.firstLine &&
-                    a.dataLines == b.dataLines && a.begin == b.begin && a.end == b.end)
-            << n << "/" << chunk << " block " << i;
+      for (size_t inMemory : {size_t{1}, size_t{3}, xfert2::kBlocksInMemory}) {
+        int fd = open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        xfert2::ExtractionScan scan;
+        ASSERT_TRUE(xfert2::ScanExtraction(fd, chunk, &scan, inMemory)) << n << "/" << chunk;
+        close(fd);
+        std::string where = std::to_string(n) + "/" + std::to_string(chunk) + "/" + std::to_string(inMemory);
+        EXPECT_EQ(scan.sha256, xfert2::Sha256Hex(bytes)) << where;
+        EXPECT_EQ(scan.headerLine, header) << where;
+        EXPECT_EQ(scan.blocks.Spilled(), expected.size() > inMemory) << where;
+        ASSERT_EQ(scan.blocks.size(), expected.size()) << where;
+        // In order, then backwards: every block read back from wherever it is kept.
+        for (size_t pass = 0; pass < 2; ++pass) {
+          for (size_t k = 0; k < expected.size(); ++k) {
+            size_t i = pass == 0 ? k : expected.size() - 1 - k;
+            ClientBlock a = scan.blocks[i];
+            const ClientBlock& b = expected[i];
+            EXPECT_TRUE(a.position == b.position && a.firstLine == b.firstLine &&
+                        a.dataLines == b.dataLines && a.begin == b.begin && a.end == b.end)
+                << where << " block " << i;
+          }
+        }
       }
     }
     for (const std::set<int>& dropped : {std::set<int>{}, std::set<int>{1}, std::set<int>{2, 3}}) {
+      xfert2::BlockList list(2);
+      for (const ClientBlock& block : expected) ASSERT_TRUE(list.Append(block));
+      xfert2::ClientPositions kept;
+      kept.Reset(static_cast<int>(expected.size()));
+      for (int position : dropped) kept.Drop(position);
       int in = open(path.c_str(), O_RDONLY);
       std::string copyPath = path + ".copy";
       int out = open(copyPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ASSERT_TRUE(in >= 0 && out >= 0);
-      EXPECT_TRUE(xfert2::CopyWithoutClients(in, out, expected, dropped));
+      EXPECT_TRUE(xfert2::CopyWithoutClients(in, out, list, kept));
       close(in);
       close(out);
       EXPECT_EQ(ReadWholeFile(copyPath), xfert2::WithoutClients(bytes, expected, dropped)) << n;
     }
   }
+}
+
+// The positions handed over, asked in order, out of order and after a drop.
+TEST(ClientPositions, NthIsTheNthPositionLeft) {
+  xfert2::ClientPositions positions;
+  positions.Reset(10);
+  for (int p : {1, 4, 5, 10}) positions.Drop(p);
+  positions.Drop(4);  // twice: still out
+  EXPECT_EQ(positions.Count(), 6);
+  EXPECT_EQ(positions.Total(), 10);
+  const int expected[] = {2, 3, 6, 7, 8, 9};
+  for (int n = 0; n < 6; ++n) EXPECT_EQ(positions.Nth(n), expected[n]) << n;
+  EXPECT_EQ(positions.Nth(6), 0);
+  EXPECT_EQ(positions.Nth(-1), 0);
+  for (int n : {4, 1, 5, 0, 0, 3}) EXPECT_EQ(positions.Nth(n), expected[n]) << n;
+  positions.Drop(7);
+  EXPECT_EQ(positions.Nth(3), 8);
+  EXPECT_FALSE(positions.Has(7));
+  EXPECT_FALSE(positions.Has(0));
+  EXPECT_FALSE(positions.Has(11));
+  EXPECT_TRUE(positions.Has(9));
+  positions.Reset(0);
+  EXPECT_EQ(positions.Nth(0), 0);
 }
 
 TEST(ClientBlocks, CopyLeavesOutOnlyTheDroppedBlocks) {

@@ -168,6 +168,49 @@ TEST(Xfert2Years, TwoNamesUnderOneBusinessNumberAreReported) {
   EXPECT_EQ(run.err.find("ALPHA LTD\" ("), std::string::npos) << run.err;
 }
 
+// Clients far apart in the file clash as neighbours do: each name new for its key after
+// the key's first client is reported once, paired with that first client, in file order;
+// a name seen before under the key, in any case, is none.
+TEST(Xfert2Years, NameClashesAcrossTheWholeFileAreReportedInOrder) {
+  const struct {
+    const char* name;
+    const char* key;
+  } named[] = {
+      {"Alpha Ltd", "555555555RC0001"},      {"ALPHA LTD", "555555555rc0001"},
+      {"Beta Inc", "666666666RC0001"},       {"Omega Holdings", "555555555RC0001"},
+      {"Beta Two Inc", "666666666RC0001"},   {"omega holdings", "555555555RC0001"},
+      {"Zeta Corp", "555555555RC0001"},      {"Beta Inc", "666666666rc0001"},
+  };
+  std::vector<FieldTexts> clients;
+  std::vector<int> positions;  // of each named client
+  for (size_t i = 0; i < std::size(named); ++i) {
+    for (int filler = 0; filler < 150; ++filler)
+      clients.push_back(Client("Filler " + std::to_string(clients.size()), "31-12-2023",
+                               std::to_string(700000000 + clients.size()) + "RC0001"));
+    clients.push_back(Client(named[i].name, "31-12-2023", named[i].key));
+    positions.push_back(static_cast<int>(clients.size()));
+  }
+  std::string file = File("far_names.txt", clients);
+  ChildOutput run = RunChild(Transfer(file, TestTempDir() + "/far_names.db"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<long> first = BlockFirstLines(ReadWholeFile(file));
+  ASSERT_EQ(first.size(), clients.size());
+  auto where = [&](size_t i) {
+    return "client " + std::to_string(positions[i]) + " (line " + std::to_string(first[positions[i] - 1]) + ")";
+  };
+  // (first client, other client) of each clash, by index into named.
+  const std::pair<size_t, size_t> clashes[] = {{0, 3}, {2, 4}, {0, 6}};
+  std::string expected;
+  for (auto [a, b] : clashes)
+    expected += std::string("xfert2: business number ") + named[b].key + " has two names in " + file +
+                ": \"" + named[a].name + "\" (" + where(a) + ") and \"" + named[b].name + "\" (" +
+                where(b) + "); check that they are the same corporation\n";
+  size_t at = run.err.find("xfert2: business number ");
+  ASSERT_NE(at, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.substr(at, expected.size()), expected) << run.err;
+  EXPECT_EQ(run.err.find("xfert2: business number ", at + expected.size()), std::string::npos) << run.err;
+}
+
 // CHKPT in the current directory is checked against the database before anything is
 // written: each bad one stops the run with status 1, naming the file, the line and why.
 TEST(Xfert2Checkpoint, BadCheckpointsAreRefusedBeforeAnythingIsWritten) {

@@ -24,6 +24,7 @@
 #include "support/fault_run.h"
 #include "support/field_file.h"
 #include "support/text_lines.h"
+#include "block_list.h"
 #include "sha256.h"
 
 namespace {
@@ -192,6 +193,32 @@ TEST(Xfert2DryRun, MapsEverythingAndLeavesNoFileBehind) {
   EXPECT_EQ(QueryInt(db, "SELECT COUNT(*) FROM xfert2_transferred"), 3);  // only the ct2 run's rows
 }
 
+// A file with more clients than xfert2 keeps in memory at once: its temporary files are
+// gone when the run ends, and a temporary directory that cannot hold them stops the run
+// before anything is written, saying so.
+TEST(Xfert2DryRun, ALongFilesTemporaryFilesGoWithTheRun) {
+  const int kClients = static_cast<int>(xfert2::kBlocksInMemory) + 10;
+  std::string file = GeneratedFile(kClients);
+  std::string tmp = TestTempDir() + "/longtmp";
+  std::filesystem::create_directories(tmp);
+  ChildOutput run = RunChild({"env", "TMPDIR=" + tmp, "SQLITE_TMPDIR=" + tmp, kXfert2, "transfer", file,
+                              "--dry-run", "--db", TestTempDir() + "/long_dry.db"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("xfert2: " + std::to_string(kClients) + " clients read"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "a temporary file was left behind";
+
+  std::string missing = TestTempDir() + "/no/such/dir";
+  std::string db = TestTempDir() + "/long_refused.db";
+  ChildOutput refused = RunChild({"env", "TMPDIR=" + missing, kXfert2, "transfer", file, "--db", db});
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find("xfert2: cannot keep the list of the clients of " + file +
+                             " in a temporary file: No such file or directory. Free space in the "
+                             "temporary directory or point TMPDIR at one with room, then run the "
+                             "transfer again. Nothing was transferred.\n"),
+            std::string::npos) << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(db));
+}
+
 TEST(Xfert2Rerun, SecondPlainRunIsRefusedAndAgainTransfersOnceMore) {
   std::string db = TestTempDir() + "/rerun.db";
   std::string file = SamplePath("sample_tp2.txt");
@@ -286,6 +313,53 @@ TEST(Xfert2Resume, AfterACancelTransfersExactlyTheRest) {
     std::vector<std::string> a = Cells(wholeRows[i]), b = Cells(part[at]);
     ASSERT_GE(a.size(), 5u);
     ASSERT_GE(b.size(), 5u);
+    EXPECT_EQ(a[0], b[0]);
+    EXPECT_EQ(a[1], b[1]) << "first line of client " << a[0];
+    EXPECT_EQ(a[2], b[2]) << "client " << a[0];
+    EXPECT_EQ(a[4], b[4]) << "client " << a[0];
+  }
+}
+
+// A file with more clients than xfert2 keeps in memory at once: the clients left for
+// --resume, on both sides of each boundary of what it keeps, carry the positions, first
+// lines and names a whole run gives them.
+TEST(Xfert2Resume, ClientsLeftFarIntoALongFileKeepTheirPositionsAndLines) {
+  const int k = static_cast<int>(xfert2::kBlocksInMemory);
+  const int kClients = 2 * k + 76;
+  const std::vector<int> left = {1, k - 1, k, k + 1, 2 * k, 2 * k + 1, kClients};
+  std::vector<FieldTexts> clients;
+  for (int i = 1; i <= kClients; ++i)  // every seventh one a year that is not transferred
+    clients.push_back({{kFieldName, "Client " + std::to_string(i)}, {kFieldYearEnd, i % 7 == 0 ? "31-12-1985" : "31-12-2023"},
+                       {1996, std::to_string(100000000 + i) + "RC0001"}});
+  std::string file = WriteTempFile("long_resume.txt", ExtractionByField(kTp2, clients));
+  std::string db = TestTempDir() + "/long_resume.db";
+  std::string wholeCsv = TestTempDir() + "/long_whole.csv", restCsv = TestTempDir() + "/long_rest.csv";
+  ChildOutput whole = RunChild(Transfer(file, db, {"--report", wholeCsv}));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  std::vector<std::string> wholeRows = TextLines(ReadWholeFile(wholeCsv));
+  ASSERT_EQ(wholeRows.size(), kClients + 1u);
+
+  sqlite3* conn = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &conn), SQLITE_OK);
+  for (int position : left) {
+    std::string sql = "DELETE FROM xfert2_transferred WHERE position = " + std::to_string(position);
+    ASSERT_EQ(sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(conn);
+  }
+  sqlite3_close(conn);
+
+  ChildOutput rest = RunChild(Transfer(file, db, {"--resume", "--report", restCsv}));
+  ASSERT_EQ(rest.status, 0) << rest.err;
+  EXPECT_NE(rest.err.find(std::to_string(kClients - left.size()) + " of its " + std::to_string(kClients) +
+                          " clients are already handled, " + std::to_string(left.size()) + " left"),
+            std::string::npos) << rest.err;
+  std::vector<std::string> restRows = TextLines(ReadWholeFile(restCsv));
+  ASSERT_EQ(restRows.size(), left.size() + 1);
+  for (size_t i = 0; i < left.size(); ++i) {
+    std::vector<std::string> a = Cells(wholeRows[left[i]]), b = Cells(restRows[i + 1]);
+    ASSERT_GE(a.size(), 5u);
+    ASSERT_GE(b.size(), 5u);
+    EXPECT_EQ(b[0], std::to_string(left[i]));
+    // Position, first line, transferred or not and name; the account may differ.
     EXPECT_EQ(a[0], b[0]);
     EXPECT_EQ(a[1], b[1]) << "first line of client " << a[0];
     EXPECT_EQ(a[2], b[2]) << "client " << a[0];

@@ -32,7 +32,7 @@ constexpr size_t kHeaderShown = 80;  // bytes of the header line kept for messag
 // the loader reads as '>', and byte 0 are no '#', '{' or '['.
 class BlockScanner {
  public:
-  explicit BlockScanner(std::string* header) : m_pHeader(header) {}
+  BlockScanner(std::string* header, BlockList* blocks) : m_pHeader(header), m_pBlocks(blocks) {}
 
   void Feed(const unsigned char* p, size_t n) {
     const unsigned char* end = p + n;
@@ -85,6 +85,15 @@ class BlockScanner {
     }
   }
 
+  // The bits set in the low sixteen of x, counted in place: without the processor's own
+  // count (not in the baseline instruction set) the compiler calls a library function.
+  static unsigned BitsSet16(unsigned x) {
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return (x + (x >> 8)) & 0x1Fu;
+  }
+
   // From p, the start of a data line, over whole blocks of sixteen bytes before last
   // whose lines are all data lines: a block that holds one kind of line end only, not
   // ending in a line end whose partner is the next block's first byte, and no '#' where
@@ -111,7 +120,7 @@ class BlockScanner {
       bool endsBlock = (ends & 0x8000u) != 0;
       if ((endsBlock && (p[15] ^ p[16]) == ('\r' ^ '\n')) || (starts & hash) != 0) break;
       if (ends != 0) {
-        *lines += __builtin_popcount(ends);
+        *lines += BitsSet16(ends);
         lineStart = p + (32 - __builtin_clz(ends));
       }
       atStart = endsBlock;
@@ -127,10 +136,11 @@ class BlockScanner {
   }
 
   // The end of the bytes: a line without a line end still counts when it has a byte.
-  std::vector<ClientBlock> Finish() {
+  // False, with errno set, when the block list could not keep a block.
+  bool Finish() {
     if (m_bEnded || m_lineBytes > 0) EndLine();
     if (m_lineNo > 0) CloseBlock();
-    return std::move(m_blocks);
+    return !m_bListFailed;
   }
 
  private:
@@ -180,9 +190,9 @@ class BlockScanner {
 
   void CloseBlock() {
     m_block.end = m_offset;
-    if (m_block.dataLines > 0) {
-      m_block.position = static_cast<int>(m_blocks.size()) + 1;
-      m_blocks.push_back(m_block);
+    if (m_block.dataLines > 0 && !m_bListFailed) {
+      m_block.position = static_cast<int>(m_pBlocks->size()) + 1;
+      if (!m_pBlocks->Append(m_block)) m_bListFailed = true;
     }
     m_block = ClientBlock{};
     m_block.begin = m_offset;
@@ -190,7 +200,8 @@ class BlockScanner {
   }
 
   std::string* m_pHeader;
-  std::vector<ClientBlock> m_blocks;
+  BlockList* m_pBlocks;
+  bool m_bListFailed = false;  // the list could not keep a block (errno says why)
   ClientBlock m_block;
   size_t m_offset = 0;      // bytes fed so far
   long m_lineNo = 0;        // lines ended so far
@@ -227,15 +238,23 @@ bool CopyRange(int in, int out, size_t from, size_t to, std::vector<unsigned cha
 }  // namespace
 
 std::vector<ClientBlock> SplitClientBlocks(const std::string& bytes) {
-  BlockScanner scanner(nullptr);
+  // The bytes are in memory already: so are their blocks.
+  BlockList list(SIZE_MAX);
+  BlockScanner scanner(nullptr, &list);
   scanner.Feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  return scanner.Finish();
+  scanner.Finish();
+  std::vector<ClientBlock> blocks;
+  blocks.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) blocks.push_back(list[i]);
+  return blocks;
 }
 
-bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan) {
+bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan, size_t blocksInMemory) {
   Sha256 digest;
   scan->headerLine.clear();
-  BlockScanner scanner(&scan->headerLine);
+  scan->blocks = BlockList(blocksInMemory);
+  scan->listFailed = false;
+  BlockScanner scanner(&scan->headerLine, &scan->blocks);
   std::vector<unsigned char> buf(chunk > 0 ? chunk : 1);
   for (;;) {
     ssize_t n = read(fd, buf.data(), buf.size());
@@ -245,21 +264,24 @@ bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan) {
     digest.Update(buf.data(), static_cast<size_t>(n));
     scanner.Feed(buf.data(), static_cast<size_t>(n));
   }
-  scan->blocks = scanner.Finish();
+  if (!scanner.Finish()) {
+    scan->listFailed = true;
+    return false;
+  }
   scan->sha256 = digest.HexDigest();
   return true;
 }
 
-bool CopyWithoutClients(int in, int out, const std::vector<ClientBlock>& blocks,
-                        const std::set<int>& dropped) {
+bool CopyWithoutClients(int in, int out, const BlockList& blocks, const ClientPositions& kept) {
   std::vector<unsigned char> buf(1 << 16);
-  size_t kept = 0;  // bytes before this offset are decided
-  for (const ClientBlock& block : blocks) {
-    if (dropped.count(block.position) == 0) continue;
-    if (!CopyRange(in, out, kept, block.begin, &buf)) return false;
-    kept = block.end;
+  size_t decided = 0;  // bytes before this offset are decided
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    ClientBlock block = blocks[i];
+    if (kept.Has(block.position)) continue;
+    if (!CopyRange(in, out, decided, block.begin, &buf)) return false;
+    decided = block.end;
   }
-  return CopyRange(in, out, kept, SIZE_MAX, &buf);
+  return CopyRange(in, out, decided, SIZE_MAX, &buf);
 }
 
 namespace {

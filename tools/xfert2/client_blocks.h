@@ -8,40 +8,33 @@
 #include <string>
 #include <vector>
 
-namespace xfert2 {
+#include "block_list.h"
+#include "client_positions.h"
 
-// One client: a block of at least one data line, ended by a "####" separator line or by
-// the end of the file. Blocks without data lines (two separators in a row) are no client.
-struct ClientBlock {
-  int position = 0;        // clients before it + 1
-  long firstLine = 0;      // line number (from 1) of the block's first line in the file
-  unsigned dataLines = 0;  // lines that are neither markers (#{, #[) nor the separator
-  size_t begin = 0;        // offset of the block's first byte
-  size_t end = 0;          // offset just past its separator line and line end
-};
+namespace xfert2 {
 
 // The clients of the file's bytes, read line by line with the loader's own line rules
 // (the first line is the header; CR, LF, CR LF and LF CR each end one line).
 std::vector<ClientBlock> SplitClientBlocks(const std::string& bytes);
 
 // What one pass over an extraction file gives, in memory bounded by its read size and
-// the blocks' list: the SHA-256 of its bytes, its first line and its client blocks.
+// the block list's: the SHA-256 of its bytes, its first line and its client blocks.
 struct ExtractionScan {
   std::string sha256;
   std::string headerLine;  // the first line's bytes before its line end, at most 80
-  std::vector<ClientBlock> blocks;
+  BlockList blocks;
+  bool listFailed = false;  // the blocks' temporary file failed, not the read
 };
 
 // Reads fd from its current offset to its end, `chunk` bytes a read (at least 1), and
 // finds the same blocks SplitClientBlocks finds in those bytes. False, with errno set,
-// when a read fails.
-bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan);
+// when a read fails or (listFailed) the block list cannot be kept.
+bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan, size_t blocksInMemory = kBlocksInMemory);
 
-// Writes the bytes of `in` without the blocks of the given positions to `out`, as
-// WithoutClients does with bytes in memory, reading and writing a piece at a time. False,
-// with errno set, when a read or a write fails.
-bool CopyWithoutClients(int in, int out, const std::vector<ClientBlock>& blocks,
-                        const std::set<int>& dropped);
+// Writes the bytes of `in` without the blocks whose positions `kept` leaves out to `out`,
+// as WithoutClients does with bytes in memory, reading and writing a piece at a time.
+// False, with errno set, when a read or a write fails.
+bool CopyWithoutClients(int in, int out, const BlockList& blocks, const ClientPositions& kept);
 
 // The header line as the loader reads it (at most its first 256 bytes, byte 26 read as
 // '>'); "" for an empty file.

@@ -2,8 +2,6 @@
 // of them.
 #include "client_identity.h"
 
-#include <cctype>
-
 #include "driver/client_selection.h"
 #include "extract/fields.h"
 #include "extract/loader.h"
@@ -16,12 +14,6 @@ constexpr int kFieldKey = 1996;      // the business number, the library's accou
 constexpr int kFieldName = 2241;
 constexpr int kFieldYearEnd = 2385;
 constexpr unsigned kFieldBuffer = 256;
-
-std::string Folded(const std::string& text) {
-  std::string folded = text;
-  for (char& ch : folded) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return folded;
-}
 
 std::string Accounts(const std::vector<long>& accounts) {
   std::string text;
@@ -51,14 +43,14 @@ ClientIdentity LoadedClientIdentity(int position, long firstLine) {
   return client;
 }
 
-bool ScanClientIdentities(const std::string& path, std::vector<ClientIdentity>* clients) {
-  clients->clear();
+bool ScanClientIdentities(const std::string& path, const std::function<void(const ClientIdentity&)>& seen,
+                          int* count) {
+  *count = 0;
   if (XferLdr(path.c_str()) != 0) {
     ReleaseLoader();
     return false;
   }
-  int position = 0;
-  while (LoadClient() != 0) clients->push_back(LoadedClientIdentity(++position, 0));
+  while (LoadClient() != 0) seen(LoadedClientIdentity(++*count, 0));
   ReleaseLoader();
   return true;
 }
@@ -67,12 +59,10 @@ void NoteClient(IdentityNotes* notes, const KnownClients& known, const ClientIde
   if (!client.transferred || client.key.empty()) return;
   std::vector<long> held = AccountsWithReturn(known, client.key, client.year);
   if (!held.empty()) notes->stored.push_back({client, held, account});
-  std::vector<ClientIdentity>& names = notes->namesByKey[Folded(client.key)];
-  for (const ClientIdentity& seen : names)
-    if (Folded(seen.name) == Folded(client.name)) return;
-  if (!names.empty()) notes->clashes.push_back({client.key, names.front(), client});
-  names.push_back(client);
+  notes->names.Note(client);
 }
+
+void FindNameClashes(IdentityNotes* notes) { notes->clashes = notes->names.Clashes(); }
 
 std::string DescribeStored(const StoredAlready& stored, const std::string& fileName) {
   return Where(stored.client) + " of " + fileName + ", business number " + stored.client.key + ", year " +
@@ -93,6 +83,9 @@ std::string FormatIdentityNotes(const IdentityNotes& notes, const std::string& f
     text += "xfert2: business number " + clash.key + " has two names in " + fileName + ": \"" +
             clash.first.name + "\" (" + Where(clash.first) + ") and \"" + clash.other.name + "\" (" +
             Where(clash.other) + "); check that they are the same corporation\n";
+  if (!notes.names.Error().empty())
+    text += "xfert2: the check for two names under one business number in " + fileName +
+            " could not be made: " + notes.names.Error() + "\n";
   return text;
 }
 

@@ -4,11 +4,12 @@
 #ifndef XFERT2_CLIENT_IDENTITY_H
 #define XFERT2_CLIENT_IDENTITY_H
 
-#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "known_clients.h"
+#include "name_check.h"
 
 namespace xfert2 {
 
@@ -38,19 +39,24 @@ struct NameClash {
 struct IdentityNotes {
   std::vector<StoredAlready> stored;
   std::vector<NameClash> clashes;
-  std::map<std::string, std::vector<ClientIdentity>> namesByKey;  // folded key -> one client per name
+  NameCheck names;  // every client noted, for the clashes (FindNameClashes)
 };
 
 // The identity of the client the library has loaded now.
 ClientIdentity LoadedClientIdentity(int position, long firstLine);
 
-// Reads every client of the file at path through the library's loader; false when the
-// file's version tag does not match (the run then says so). A file without a valid
-// header ends the process as the run would.
-bool ScanClientIdentities(const std::string& path, std::vector<ClientIdentity>* clients);
+// Reads every client of the file at path through the library's loader, handing each to
+// `seen` in order, and counts them into *count; false when the file's version tag does not
+// match (the run then says so). A file without a valid header ends the process as the
+// run would.
+bool ScanClientIdentities(const std::string& path, const std::function<void(const ClientIdentity&)>& seen,
+                          int* count);
 
 // Notes one client that the library transferred into account (or will, for account -1).
 void NoteClient(IdentityNotes* notes, const KnownClients& known, const ClientIdentity& client, long account);
+
+// Fills notes->clashes from the clients noted.
+void FindNameClashes(IdentityNotes* notes);
 
 // The summary lines of the notes, each starting "xfert2: ", naming fileName.
 std::string FormatIdentityNotes(const IdentityNotes& notes, const std::string& fileName, const std::string& db);

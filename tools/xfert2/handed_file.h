@@ -1,6 +1,6 @@
 // The platform's part of handing the extraction file to the library: reads at an offset,
-// the path by which the library opens the file xfert2 has open, and the temporary file
-// that holds the copy a --resume run hands over.
+// the path by which the library opens the file xfert2 has open, the temporary file that
+// holds the copy a --resume run hands over, and the scratch file of the file's block list.
 #ifndef XFERT2_HANDED_FILE_H
 #define XFERT2_HANDED_FILE_H
 
@@ -24,6 +24,10 @@ std::string LibraryPathOf(int fd, const std::string& path);
 // descriptor and in *libraryPath the path the library opens it by, or -1 after a message
 // naming shownName.
 int TemporaryCopyFile(const std::string& dbPath, const std::string& shownName, std::string* libraryPath);
+
+// An empty temporary file in the system's temporary directory (TMPDIR or /tmp, TMP on
+// Windows) that goes when it is closed or xfert2 ends; its descriptor, or -1 with errno set.
+int ScratchFile();
 
 }  // namespace xfert2
 

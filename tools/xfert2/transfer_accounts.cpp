@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -48,22 +47,25 @@ int PrepareAccounts(const TransferOptions& options, KnownClients* known, Transfe
 }
 
 int ListStoredClients(const TransferOptions& options, const std::string& path, const KnownClients& known,
-                      TransferRun* run, std::set<int>* dropped) {
-  std::vector<ClientIdentity> clients;
-  bool read = ScanClientIdentities(path, &clients);
-  // A version mismatch is reported by the run itself.
-  if (!read || clients.size() != run->blocks.size()) return -1;
-  int left = 0;
-  for (ClientIdentity& client : clients) {
-    if (dropped->count(client.position) != 0 || !client.transferred) continue;
+                      TransferRun* run) {
+  // Only the clients the database holds are kept from the pass: what the run does with
+  // them waits until the file is known to hold the clients its blocks say.
+  std::vector<StoredAlready> stored;
+  auto note = [&](const ClientIdentity& client) {
+    if (!run->handed.Has(client.position) || !client.transferred) return;
     std::vector<long> accounts = AccountsWithReturn(known, client.key, client.year);
-    if (accounts.empty()) continue;
-    client.firstLine = run->blocks[client.position - 1].firstLine;
-    std::string what = DescribeStored({client, accounts, -1}, options.extraction);
+    if (!accounts.empty()) stored.push_back({client, std::move(accounts), -1});
+  };
+  int count = 0;
+  bool read = ScanClientIdentities(path, note, &count);
+  // A version mismatch is reported by the run itself.
+  if (!read || count != static_cast<int>(run->blocks.size())) return -1;
+  int left = 0;
+  for (StoredAlready& client : stored) {
+    client.client.firstLine = run->blocks[client.client.position - 1].firstLine;
+    std::string what = DescribeStored(client, options.extraction);
     if (options.skipExisting) {
-      dropped->insert(client.position);
-      run->positions.erase(std::remove(run->positions.begin(), run->positions.end(), client.position),
-                           run->positions.end());
+      run->handed.Drop(client.client.position);
       ++left;
       if (!options.quiet) std::fprintf(stderr, "xfert2: leaving out %s (--skip-existing)\n", what.c_str());
     } else {

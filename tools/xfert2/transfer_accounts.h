@@ -5,7 +5,6 @@
 #ifndef XFERT2_TRANSFER_ACCOUNTS_H
 #define XFERT2_TRANSFER_ACCOUNTS_H
 
-#include <set>
 #include <string>
 
 #include "commands.h"
@@ -22,10 +21,10 @@ int PrepareAccounts(const TransferOptions& options, KnownClients* known, Transfe
 
 // Finds the clients of the file (path, which the library can open) whose business number
 // and year known holds.
-// With --skip-existing they join *dropped and leave run->positions; in a dry run they
-// are listed. -1 to go on, or the exit status after a message.
+// With --skip-existing they leave run->handed; in a dry run they are listed. -1 to go
+// on, or the exit status after a message.
 int ListStoredClients(const TransferOptions& options, const std::string& path, const KnownClients& known,
-                      TransferRun* run, std::set<int>* dropped);
+                      TransferRun* run);
 
 }  // namespace xfert2
 

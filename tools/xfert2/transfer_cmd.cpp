@@ -72,11 +72,10 @@ constexpr size_t kHeaderBytes = 4096;
 // True when the library will read the copy's clients as the same blocks: joining two
 // kept ranges could pair a lone CR with a following LF (or the reverse) into one line
 // end and so drop a line of the next client.
-bool CopyKeepsClients(const std::vector<ClientBlock>& seen, const std::vector<ClientBlock>& blocks,
-                      const std::vector<int>& positions) {
-  if (seen.size() != positions.size()) return false;
+bool CopyKeepsClients(const BlockList& seen, const BlockList& blocks, const ClientPositions& handed) {
+  if (static_cast<int>(seen.size()) != handed.Count()) return false;
   for (size_t i = 0; i < seen.size(); ++i)
-    if (seen[i].dataLines != blocks[positions[i] - 1].dataLines) return false;
+    if (seen[i].dataLines != blocks[handed.Nth(static_cast<int>(i)) - 1].dataLines) return false;
   return true;
 }
 
@@ -105,15 +104,12 @@ int PlanClients(const TransferOptions& options, TransferRun* run) {
                  run->fileSha256.c_str());
     return kExitUsage;
   }
-  std::set<int> skipped;
-  for (const ClientBlock& block : run->blocks) {
-    if (handled.count(block.position) != 0)
-      skipped.insert(block.position);
-    else
-      run->positions.push_back(block.position);
-  }
-  run->alreadyDone = static_cast<int>(skipped.size());
-  if (options.resume && run->positions.empty() && total > 0) {
+  // A block's position is its index + 1, so the ledger's positions are the blocks'.
+  run->handed.Reset(total);
+  for (const auto& [position, transferred] : handled) run->handed.Drop(position);
+  int skipped = total - run->handed.Count();
+  run->alreadyDone = skipped;
+  if (options.resume && run->handed.Count() == 0 && total > 0) {
     std::fprintf(stderr,
                  "xfert2: every one of the %d clients of %s is already handled in %s; nothing "
                  "is left to transfer (run with --again to transfer every client once more).\n",
@@ -121,8 +117,8 @@ int PlanClients(const TransferOptions& options, TransferRun* run) {
     return kExitOk;
   }
   if (options.resume && !options.quiet)
-    std::fprintf(stderr, "xfert2: resuming %s: %zu of its %d clients are already handled, %zu left\n",
-                 options.extraction.c_str(), skipped.size(), total, run->positions.size());
+    std::fprintf(stderr, "xfert2: resuming %s: %d of its %d clients are already handled, %d left\n",
+                 options.extraction.c_str(), skipped, total, run->handed.Count());
   return -1;
 }
 
@@ -138,6 +134,7 @@ int Conclude(const TransferOptions& options, TransferRun* run, int total) {
   // A dry run listed the stored clients before it ran; its in-memory accounts say nothing
   // of the ones a real run gives them.
   if (options.dryRun) run->identity.stored.clear();
+  FindNameClashes(&run->identity);
   std::fputs(FormatIdentityNotes(run->identity, options.extraction, options.db).c_str(), stderr);
   std::fputs(LogSummary(*run).c_str(), stderr);
   if (options.dryRun && !options.quiet)
@@ -220,7 +217,10 @@ int CheckRun(const TransferOptions& options, TransferRun* run, int* fileFd) {
   if (*fileFd < 0) return kExitFile;
   ExtractionScan scan;
   if (!ScanExtraction(*fileFd, kReadChunk, &scan)) {
-    ExtractionReadFailed(options.extraction);
+    if (scan.listFailed)
+      BlockListFailed(options.extraction);
+    else
+      ExtractionReadFailed(options.extraction);
     return kExitFile;
   }
   std::string head;  // the bytes the header check reads: a header line and more
@@ -255,21 +255,18 @@ int CheckRun(const TransferOptions& options, TransferRun* run, int* fileFd) {
 // Takes fileFd; returns the descriptor to close after the run (run->libraryPath names
 // it), or -1 after a message.
 int HandOver(const TransferOptions& options, TransferRun* run, int fileFd) {
-  std::set<int> dropped;
-  for (const ClientBlock& block : run->blocks) dropped.insert(block.position);
-  for (int position : run->positions) dropped.erase(position);
   if ((options.skipExisting || options.dryRun) && !run->known.clients.empty() &&
-      ListStoredClients(options, LibraryPathOf(fileFd, AbsolutePath(options.extraction)), run->known, run, &dropped) >= 0) {
+      ListStoredClients(options, LibraryPathOf(fileFd, AbsolutePath(options.extraction)), run->known, run) >= 0) {
     close(fileFd);
     return -1;
   }
-  if (dropped.empty()) {
+  if (run->handed.Count() == run->handed.Total()) {
     run->libraryPath = LibraryPathOf(fileFd, AbsolutePath(options.extraction));
     return fileFd;
   }
   std::string copyPath;
   int copyFd = TemporaryCopyFile(run->dbPath, options.extraction, &copyPath);
-  bool copied = copyFd >= 0 && CopyWithoutClients(fileFd, copyFd, run->blocks, dropped);
+  bool copied = copyFd >= 0 && CopyWithoutClients(fileFd, copyFd, run->blocks, run->handed);
   if (copyFd >= 0 && !copied)
     std::fprintf(stderr,
                  "xfert2: cannot make the working copy of %s beside %s: %s. Free space there, "
@@ -278,10 +275,13 @@ int HandOver(const TransferOptions& options, TransferRun* run, int fileFd) {
   close(fileFd);
   ExtractionScan seen;
   if (copied && (lseek(copyFd, 0, SEEK_SET) != 0 || !ScanExtraction(copyFd, kReadChunk, &seen))) {
-    ExtractionReadFailed(options.extraction);
+    if (seen.listFailed)
+      BlockListFailed(options.extraction);
+    else
+      ExtractionReadFailed(options.extraction);
     copied = false;
   }
-  if (copied && !CopyKeepsClients(seen.blocks, run->blocks, run->positions)) {
+  if (copied && !CopyKeepsClients(seen.blocks, run->blocks, run->handed)) {
     std::fprintf(stderr,
                  "xfert2: cannot leave the clients already transferred out of %s: its mixed "
                  "line ends would join lines of the remaining clients. Run with --again to "

@@ -77,6 +77,15 @@ int OpenExtractionFile(const std::string& path) {
 
 bool ExtractionReadFailed(const std::string& path) { return ReportUnreadable(path, std::strerror(errno)); }
 
+bool BlockListFailed(const std::string& path) {
+  std::fprintf(stderr,
+               "xfert2: cannot keep the list of the clients of %s in a temporary file: %s. Free "
+               "space in the temporary directory or point TMPDIR at one with room, then run the "
+               "transfer again. Nothing was transferred.\n",
+               path.c_str(), std::strerror(errno));
+  return false;
+}
+
 bool ReadFileStart(int fd, size_t n, std::string* bytes) {
   bytes->assign(n, '\0');
   size_t got = 0;

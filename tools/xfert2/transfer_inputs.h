@@ -17,6 +17,9 @@ bool ReadExtractionFile(const std::string& path, std::string* bytes);
 int OpenExtractionFile(const std::string& path);
 // The message of a read of the extraction file that failed with errno; false.
 bool ExtractionReadFailed(const std::string& path);
+// The message of the list of the file's clients that its temporary file could not hold
+// (errno says why); false.
+bool BlockListFailed(const std::string& path);
 
 // True when the keyword file holds definitions the library can use. False, after a
 // message naming it, when it is missing or holds none (not a keyword file, cut short).

@@ -1,6 +1,6 @@
 // The callback side of a transfer. The library reports each client it read with code 11
 // (transferred) or 12 (not); the n-th report is the n-th client of the file it was
-// handed, whose position in the user's file run->positions gives.
+// handed, whose position in the user's file run->handed gives.
 #include "transfer_run.h"
 
 #include <cstdio>
@@ -38,8 +38,8 @@ TransferRun* g_pActiveRun = nullptr;  // the run inside Xfer_T2, for the exit ha
 // standard error where and why the library stopped.
 void ReportLibraryExit(TransferRun* run) {
   int index = run->reported;
-  bool inClient = index < static_cast<int>(run->positions.size());
-  int position = inClient ? run->positions[index] : 0;
+  bool inClient = index < run->handed.Count();
+  int position = inClient ? run->handed.Nth(index) : 0;
   long firstLine = inClient ? run->blocks[position - 1].firstLine : 0;
   TakeLibraryLog(&run->log, inClient ? "xfert2: client " + std::to_string(position) + ", line " +
                                            std::to_string(firstLine)
@@ -190,7 +190,7 @@ int OnProgress(void* context, int code, char* text) {
   }
   if (code != kCodeTransferred && code != kCodeNotTransferred) return 0;
   int index = run->reported++;
-  int position = index < static_cast<int>(run->positions.size()) ? run->positions[index] : 0;
+  int position = run->handed.Nth(index);
   EndedClient client;
   client.row = MakeRow(run, code, text != nullptr ? text : "", position);
   ClientRow& row = client.row;

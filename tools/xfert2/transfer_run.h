@@ -35,11 +35,11 @@ struct TransferRun {
   bool dbIsNew = false;              // this run made the database (none of its files existed)
   std::string reportPath;            // --report, for the summary ("" for none)
   long firstAccount = 1;             // first new account number
-  std::vector<ClientBlock> blocks;   // every client of the file
-  std::vector<int> positions;        // file positions of the clients the library reads, in order
+  BlockList blocks;                  // every client of the file
+  ClientPositions handed;            // file positions of the clients the library reads
   ClientReport report;               // open report files
   NotesFile notes;                   // the open --notes file, if any
-  std::vector<ClientBlock> libraryBlocks;  // the blocks of the copy the library reads, when
+  BlockList libraryBlocks;           // the blocks of the copy the library reads, when
                                            // it leaves clients out (its line numbers)
   bool verbose = false;              // one line per client with its line and reason
   ProgressMode progress = ProgressMode::kNone;

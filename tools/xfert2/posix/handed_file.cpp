@@ -1,4 +1,4 @@
-// The handed file on Linux: pread, /proc/self/fd and a temporary file removed at once.
+// The handed file on Linux: pread, /proc/self/fd and temporary files removed at once.
 #include "handed_file.h"
 
 #include <fcntl.h>
@@ -40,6 +40,16 @@ int TemporaryCopyFile(const std::string& dbPath, const std::string& shownName, s
                "transferred.\n",
                shownName.c_str(), dir.c_str(), std::strerror(errno));
   return -1;
+}
+
+int ScratchFile() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/xfert2-list-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) unlink(name.data());
+  return fd;
 }
 
 }  // namespace xfert2
