@@ -25,9 +25,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Clients held for the writer, waiting or being stored: two groups' worth. Eight
-// groups' worth measured no faster on the full transfer and held 7 MB more.
-constexpr size_t BACKLOG_GROUPS = 2;
+// Clients held for the writer, waiting or being stored: one group's worth. Two groups'
+// worth measured no faster (full transfer of TP2 10,000, medians of seven runs in turn:
+// 9,052 against 9,099 clients/s; of TP2 50,000: 10,489 against 10,813) and held 0.7 MB
+// more at 50,000 clients; eight groups' worth held 7 MB more.
+constexpr size_t BACKLOG_GROUPS = 1;
 // The writer is woken once this many clients wait (or a flush, the stop, or the oldest
 // waiting client's age does it), not for every client: a wake costs the mapping thread a
 // system call and the writer a switch, about a twentieth of the full transfer's time when
