@@ -6,10 +6,15 @@
 #include <sqlite3.h>
 
 // Frames (4 KB pages) the write-ahead log collects before they are copied into the
-// database: 64 MB. Each copy ends with two fsyncs, and the pages every client's commit
-// rewrites (the tables' last leaves, their parents, the indexes) are copied once per copy:
-// at SQLite's default of 1000 a transfer spent as long waiting on the disk as mapping.
-constexpr int CHECKPOINT_FRAMES = 16000;
+// database: 8 MB. Each copy ends with two fsyncs, and the pages every commit rewrites
+// (the tables' last leaves, their parents, the indexes) are copied once per copy. With a
+// transaction a client, SQLite's default of 1000 had a transfer wait on the disk as long
+// as it mapped, and 16,000 was chosen; with a transaction a group and the copy on a thread
+// of its own, a shorter log is copied faster (full transfer in turn, 2000 against 16,000
+// frames: TP2 10,000 6,076 / 7,293 / 7,033 / 8,684 / 9,614 against 5,231 / 6,059 / 6,170
+// / 8,111 / 7,847 clients/s, TP2 50,000 9,003 / 8,978 / 8,091 against 7,731 / 7,654 /
+// 7,971; with --sync full no slower).
+constexpr int CHECKPOINT_FRAMES = 2000;
 
 // Takes over the checkpoints of db, the connection to path: SQLite's own checkpoint at
 // commit is turned off and a thread with a connection of its own, started when the log
