@@ -26,7 +26,9 @@ const FieldRule* FindRule(std::span<const std::span<const FieldRule>> tables, in
 void ApplyFieldRule(const FieldRule& rule, int fieldNum, char* text) {
   // Rules that rewrite the text and then test it again must still see the value of the
   // text that came in, so it is taken here, once.
-  FieldConv f{fieldNum, text, TextToLong(text), rule.neighbour, rule.neighbour2};
+  // Most texts that reach a rule are empty, whose value is 0.
+  long value = text[0] == '\0' ? 0 : TextToLong(text);
+  FieldConv f{fieldNum, text, value, rule.neighbour, rule.neighbour2};
   rule.apply(f);
 }
 
@@ -44,8 +46,14 @@ FieldRuleIndex::FieldRuleIndex(std::initializer_list<std::span<const FieldRule>>
   m_ppRules = new (std::nothrow) const FieldRule*[static_cast<size_t>(last) + 1];
   if (m_ppRules == nullptr) return;
   m_nSize = last + 1;
-  std::span<const std::span<const FieldRule>> kept(m_tables, static_cast<size_t>(m_nTables));
-  for (int f = 0; f < m_nSize; ++f) m_ppRules[f] = FindRule(kept, f);
+  // Each rule's run is filled where no earlier rule holds the field: the first rule of
+  // the tables in order that holds a field is FindRule's answer, without a search of the
+  // tables for every field number.
+  for (int f = 0; f < m_nSize; ++f) m_ppRules[f] = nullptr;
+  for (int t = 0; t < m_nTables; ++t)
+    for (const FieldRule& rule : m_tables[t])
+      for (int f = rule.first < 0 ? 0 : rule.first; f <= rule.last; ++f)
+        if (m_ppRules[f] == nullptr) m_ppRules[f] = &rule;
 }
 
 const FieldRule* FieldRuleIndex::Search(int fieldNum) const {

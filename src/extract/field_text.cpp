@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "converters/field_rules.h"
 
 namespace {
 
@@ -139,14 +139,14 @@ bool CleansToEmpty(const char* text, size_t len) {
 }
 
 char* ComplementPercent(char* text) {
-  // strtod(text, nullptr) is atof by definition; the old Windows C library's atof does not
-  // read "nan" and "inf" as strtod does.
-  double complement = std::trunc(100.0 - std::strtod(text, nullptr) * 100.0);
+  // atof's value (TextToDouble gives strtod's double: the old Windows C library's atof
+  // does not read "nan" and "inf" as strtod does).
+  double complement = std::trunc(100.0 - TextToDouble(text) * 100.0);
   // Out-of-range and not-a-number values cannot be converted to an integer safely.
   long value = 0;
   if (complement >= static_cast<double>(INT32_MAX)) value = INT32_MAX;
   else if (complement <= static_cast<double>(INT32_MIN)) value = INT32_MIN;
   else if (!std::isnan(complement)) value = static_cast<long>(complement);
-  std::snprintf(text, FIELD_TEXT_MIN_BUF, "%ld", value);
+  SetDecimal(text, value);  // "%ld"
   return text;
 }

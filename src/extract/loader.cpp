@@ -118,13 +118,21 @@ inline bool NextLine(BufferedSource& source, char* line, const char** text, size
 // CltBuff could otherwise alias them and force them to be read again per line.
 struct BlockState {
   char* buff;
-  uint32_t* index;
-  uint8_t* lens;
+  uint32_t* index;      // CltFieldIdx, with the lines' lengths after its entries
   unsigned fieldCount;  // the converter's data lines per block
+  unsigned plainUpTo;   // data lines up to this one are stored and the block goes on:
+                        // the smaller of fieldCount and the index's last entry
   unsigned count;       // data lines so far
   unsigned highest;     // index entries set
   unsigned writePos;    // next free byte of CltBuff
+  LineTextMarks marks;  // where the lines with text are noted
 };
+
+// The lines' lengths (Transfer().lineLen), which follow the index's entries: the loader
+// reaches both from the one place.
+inline uint8_t* LineLengths(const BlockState& b) {
+  return reinterpret_cast<uint8_t*>(b.index + CLT_FIELD_IDX_SIZE);
+}
 
 // Line number of the block's data line that was counted last.
 unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count - 1 + g_nMarkers; }
@@ -144,7 +152,23 @@ unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count -
 
 enum class LineStep { Next, Separator, Overflow };
 
+// Stores the block's line `b.count` (len bytes at text, which fit) into CltBuff and the
+// index.
+[[gnu::always_inline]] inline void StoreLine(const char* text, size_t len, BlockState& b) {
+  if (len > 0) {
+    std::memcpy(b.buff + b.writePos, text, len);
+    NoteLineText(b.marks, b.count);
+  }
+  b.buff[b.writePos + len] = 0;
+  b.index[b.count] = b.writePos;
+  LineLengths(b)[b.count] = static_cast<uint8_t>(len);  // len <= MAX_LINE_CHARS
+  b.highest = b.count;
+  b.writePos += static_cast<unsigned>(len) + 1;
+}
+
 // One line of the block (len bytes at text, not terminated) into CltBuff and the index.
+// kRoomKnown: the caller knows the line fits CltBuff, which is then not tested.
+template <bool kRoomKnown = false>
 inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   if (IsSeparator(text, len)) return LineStep::Separator;
   if (IsMarker(text, len)) {
@@ -156,24 +180,21 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
     ++text;
     --len;
   }
-  if (b.writePos + len + 1 >= CLTBUFF_SIZE) {
+  if (!kRoomKnown && b.writePos + len + 1 >= CLTBUFF_SIZE) {
     LoseLine("\n*** Warning *** CltBuff too small some data lost\n\n", b.count, text, len);
     return LineStep::Overflow;
   }
-  if (b.count >= CLT_FIELD_IDX_SIZE) {
-    LoseLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n", b.count, text, len);
-    return LineStep::Overflow;
+  // One test for the two limits of the count, which nearly every line is below.
+  if (b.count > b.plainUpTo) [[unlikely]] {
+    if (b.count >= CLT_FIELD_IDX_SIZE) {
+      LoseLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n", b.count, text, len);
+      return LineStep::Overflow;
+    }
+    StoreLine(text, len, b);
+    return b.count > b.fieldCount ? LineStep::Overflow : LineStep::Next;
   }
-  if (len > 0) {
-    std::memcpy(b.buff + b.writePos, text, len);
-    NoteLineText(b.count);
-  }
-  b.buff[b.writePos + len] = 0;
-  b.index[b.count] = b.writePos;
-  b.lens[b.count] = static_cast<uint8_t>(len);  // len <= MAX_LINE_CHARS
-  b.highest = b.count;
-  b.writePos += static_cast<unsigned>(len) + 1;
-  return b.count > b.fieldCount ? LineStep::Overflow : LineStep::Next;
+  StoreLine(text, len, b);
+  return LineStep::Next;
 }
 
 // Reads the lines of one block into CltBuff; returns how the block ended. Most lines are
@@ -183,21 +204,43 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
 BlockEnd ReadBlock(char* line) {
   TransferContext& context = Transfer();
   BufferedSource& source = *context.source;
-  BlockState b{CltBuff, CltFieldIdx, context.lineLen, g_pConverter->FieldCount(), g_lineCount,
-               context.highestIdx, 1};
+  unsigned fieldCount = g_pConverter->FieldCount();
+  unsigned plainUpTo = fieldCount < CLT_FIELD_IDX_SIZE - 1 ? fieldCount : CLT_FIELD_IDX_SIZE - 1;
+  BlockState b{CltBuff, CltFieldIdx, fieldCount, plainUpTo, g_lineCount,
+               context.highestIdx, 1, MarksForBlock()};
   LineStep step = LineStep::Next;
   for (;;) {
     size_t available;
     const unsigned char* window = source.Window(&available);
-    size_t used = 0;
-    while (step == LineStep::Next && available - used > MAX_LINE_CHARS + SCAN_SLACK) {
-      size_t len, taken;
-      if (!BufferedSource::ScanPlainLine(window + used, MAX_LINE_CHARS, &len, &taken)) break;
-      const char* text = reinterpret_cast<const char*>(window + used);
-      used += taken;
-      step = TakeLine(text, len, b);
+    // The walk goes on while more than a line and the scan's slack are left after it: up
+    // to `last`, worked out once per window rather than per line.
+    constexpr size_t kKeep = MAX_LINE_CHARS + SCAN_SLACK;
+    const unsigned char* at = window;
+    const unsigned char* last = available > kKeep ? window + (available - kKeep) : window;
+    // A line takes no more of CltBuff than its bytes in the window with its line end, and
+    // a line of the walk is shorter than MAX_LINE_CHARS, so a line that begins fewer than
+    // `room` bytes into the walk cannot reach CltBuff's end: up to `roomy` the walk leaves
+    // that test out.
+    const unsigned char* roomy = at;
+    if (b.writePos + MAX_LINE_CHARS < CLTBUFF_SIZE) {
+      size_t room = CLTBUFF_SIZE - MAX_LINE_CHARS - b.writePos;
+      roomy = room < static_cast<size_t>(last - at) ? at + room : last;
     }
-    source.Consume(used);
+    // The lines up to end; false when the walk stopped at a line it cannot take or at the
+    // block's end. Each turn of the outer loop begins with step at Next.
+    auto walk = [&]<bool kRoomKnown>(const unsigned char* end) {
+      while (at < end) {
+        size_t len, taken;
+        if (!BufferedSource::ScanPlainLine(at, MAX_LINE_CHARS, &len, &taken)) return false;
+        const char* text = reinterpret_cast<const char*>(at);
+        at += taken;
+        step = TakeLine<kRoomKnown>(text, len, b);
+        if (step != LineStep::Next) return false;
+      }
+      return true;
+    };
+    if (walk.template operator()<true>(roomy)) walk.template operator()<false>(last);
+    source.Consume(static_cast<size_t>(at - window));
     if (step != LineStep::Next) break;
     const char* text;
     size_t len, cutLength;
@@ -210,8 +253,8 @@ BlockEnd ReadBlock(char* line) {
   }
   g_lineCount = b.count;
   // The line past the format's fields that ended the block is stored, yet carries no field.
-  if (step == LineStep::Overflow && b.count > b.fieldCount && b.highest == b.count && b.lens[b.count] > 0)
-    NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), b.buff + b.index[b.count], b.lens[b.count], 0);
+  if (step == LineStep::Overflow && b.count > b.fieldCount && b.highest == b.count && LineLengths(b)[b.count] > 0)
+    NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), b.buff + b.index[b.count], LineLengths(b)[b.count], 0);
   context.highestIdx = b.highest;
   switch (step) {
     case LineStep::Separator:
@@ -259,8 +302,11 @@ int XferLdr(const char* path) {
   TransferContext& context = Transfer();
   context.source = new (std::nothrow) BufferedSource(g_pFile);
   CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE, 1));
-  CltFieldIdx = static_cast<uint32_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint32_t)));
-  context.lineLen = static_cast<uint8_t*>(std::calloc(CLT_FIELD_IDX_SIZE, sizeof(uint8_t)));
+  // The index and, after its entries, the lines' lengths: one allocation.
+  CltFieldIdx = static_cast<uint32_t*>(
+      std::calloc(CLT_FIELD_IDX_SIZE * (sizeof(uint32_t) + sizeof(uint8_t)), 1));
+  context.lineLen =
+      CltFieldIdx == nullptr ? nullptr : reinterpret_cast<uint8_t*>(CltFieldIdx + CLT_FIELD_IDX_SIZE);
   if (context.source == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr ||
       context.lineLen == nullptr || !AllocScratchRing() || !PrepareTextBits(*g_pConverter))
     FatalExit(kFatalExitStatus, "malloc failure in XferLdr\n");
@@ -306,9 +352,8 @@ void ReleaseLoader() {
   g_pFile = nullptr;
   FreeScratchRing();
   FreeTextBits();
-  std::free(CltFieldIdx);
+  std::free(CltFieldIdx);  // the lines' lengths with it
   CltFieldIdx = nullptr;
-  std::free(context.lineLen);
   context.lineLen = nullptr;
   std::free(CltBuff);
   CltBuff = nullptr;

@@ -48,11 +48,10 @@ void ResetTextBits() {
   if (b.bits != nullptr) std::memcpy(b.bits, b.ruleBits, b.words * sizeof(uint64_t));
 }
 
-void NoteLineText(unsigned position) {
+LineTextMarks MarksForBlock() {
   TextBitsCache& b = Bits();
-  if (b.bits == nullptr || position >= b.positions) return;
-  unsigned field = b.positionField[position];
-  if (field != 0) SetBit(b.bits, field);
+  if (b.bits == nullptr) return LineTextMarks{nullptr, nullptr, 0};
+  return LineTextMarks{b.bits, b.positionField, b.positions};
 }
 
 void FreeTextBits() {

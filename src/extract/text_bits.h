@@ -13,8 +13,20 @@ class XferProg;
 bool PrepareTextBits(const XferProg& conv);
 // Before each client block: only the converter's marks.
 void ResetTextBits();
+// Where the loader notes the block's lines that hold text: the bits and the field of each
+// line position, taken once per block, since a block notes hundreds of lines.
+struct LineTextMarks {
+  uint64_t* bits;                 // the current client's bits; null when there are none
+  const unsigned* positionField;  // the field of each 1-based line position, 0 for none
+  unsigned positions;             // entries of positionField; 0 when there are no bits
+};
+LineTextMarks MarksForBlock();
 // The block's line at 1-based position holds text.
-void NoteLineText(unsigned position);
+inline void NoteLineText(const LineTextMarks& marks, unsigned position) {
+  if (position >= marks.positions) return;
+  unsigned field = marks.positionField[position];
+  if (field != 0) marks.bits[field / 64] |= uint64_t{1} << (field % 64);
+}
 void FreeTextBits();
 // The current client's bits (field f is bit f % 64 of word f / 64) and, in *words, their
 // number of words; null when there are none.

@@ -27,9 +27,9 @@ struct TextBitsCache {
 
 struct TransferContext {
   // The loader (loader.cpp): its buffered reading of the file after the header; the
-  // length of each text the field index designates (CLT_FIELD_IDX_SIZE entries), so that
-  // a field read need not measure its text; the highest index entry set since the last
-  // clear.
+  // length of each text the field index designates (CLT_FIELD_IDX_SIZE entries, held in
+  // the index's allocation after its entries), so that a field read need not measure its
+  // text; the highest index entry set since the last clear.
   BufferedSource* source = nullptr;
   uint8_t* lineLen = nullptr;
   unsigned highestIdx = 0;

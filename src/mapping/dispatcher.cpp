@@ -1,6 +1,5 @@
 // The schedule dispatcher: fills record 23's store with the year text, the provincial
 // jurisdiction flags, a few values of its own and the schedule mappers in their order.
-#include <cstdio>
 #include <cstring>
 
 #include "extract/field_text.h"
@@ -10,6 +9,7 @@
 #include "mapping/line_tables.h"
 #include "mapping/mapping.h"
 #include "mapping/schedules.h"
+#include "record/value_text.h"
 #include "store/table_mgr.h"
 
 namespace {
@@ -64,7 +64,13 @@ int NextYearText(char* text, size_t size) {
   int year = 0;
   for (const char* p = text + YEAR_OFFSET; *p >= '0' && *p <= '9' && year <= MAX_YEAR / 10; ++p)
     year = year * 10 + (*p - '0');
-  std::snprintf(text + YEAR_OFFSET, size - YEAR_OFFSET, "%d", year + 1);
+  // "%d" of year + 1 in the rest of the buffer, cut as snprintf would cut it.
+  char digits[12];
+  size_t n = static_cast<size_t>(PutDecimal(year + 1, digits) - digits);
+  size_t room = size - YEAR_OFFSET;  // more than the text's characters from there on
+  if (n > room - 1) n = room - 1;
+  std::memcpy(text + YEAR_OFFSET, digits, n);
+  text[YEAR_OFFSET + n] = '\0';
   return year;
 }
 

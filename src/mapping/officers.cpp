@@ -339,8 +339,14 @@ void MapOwnContact(TableMgr* store) {
 void MapPeople(TableMgr* store) {
   if (store == nullptr) return;
   PeopleState state = {};
-  std::snprintf(state.contactName, sizeof state.contactName, "%s %s", FieldText(F_CONTACT_GIVEN),
-                FieldText(F_CONTACT_SURNAME));
+  // "given surname": two field texts, which the buffer holds with room to spare.
+  static_assert(sizeof state.contactName > 2 * FIELD_TEXT_MAX + 1, "both names and the blank fit");
+  const char* given = FieldText(F_CONTACT_GIVEN);
+  const char* surname = FieldText(F_CONTACT_SURNAME);
+  size_t givenLen = std::strlen(given);
+  std::memcpy(state.contactName, given, givenLen);
+  state.contactName[givenLen] = ' ';
+  std::memcpy(state.contactName + givenLen + 1, surname, std::strlen(surname) + 1);
   for (int row = 0; row < OFFICER_ROWS; ++row)
     if (HasData(kOfficerName[row])) MapOfficer(store, state, row);
   for (int j = 0; j < SIGNERS; ++j)

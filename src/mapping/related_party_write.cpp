@@ -3,11 +3,11 @@
 #include <bit>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 
 #include "extract/field_text.h"
 #include "mapping/related_party.h"
 #include "store/table_mgr.h"
+#include "util/number_text.h"
 #include "util/text.h"
 
 namespace {
@@ -53,7 +53,7 @@ double LeadingDecimal(const char* text) {
   if (length >= static_cast<int>(sizeof number)) length = sizeof number - 1;
   for (int i = 0; i < length; ++i) number[i] = start[i];
   number[length] = 0;
-  return std::strtod(number, nullptr);
+  return TextToDouble(number);  // strtod's value
 }
 
 int FloatBits(double value) { return std::bit_cast<int32_t>(static_cast<float>(value)); }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "extract/field_text.h"
+#include "record/entry_texts.h"
 #include "record/kw_def_table.h"
 #include "record/record_buf.h"
 #include "record/kw_record_format.h"
@@ -155,10 +156,22 @@ class Writer {
   LogError(message);
 }
 
+// A key outside its instance's group is met thousands of times by some files (one cell
+// few per client of the generated TP2 files), so its line is built without a printf: the
+// bytes LogError writes for "Cf kw KEY does not belong in group GROUP \n\r".
 [[gnu::noinline, gnu::cold]] void LogKeyOutsideGroup(int key, int group) {
-  char message[80];
-  std::snprintf(message, sizeof message, "Cf kw %d does not belong in group %d \n\r", key, group);
-  LogError(message);
+  static constexpr char kOpen[] = "\nERROR Cf kw ";
+  static constexpr char kMiddle[] = " does not belong in group ";
+  static constexpr char kClose[] = " \n\r \n";
+  char line[sizeof kOpen + sizeof kMiddle + sizeof kClose + 2 * 11];
+  char* p = line;
+  std::memcpy(p, kOpen, sizeof kOpen - 1);
+  p = PutDecimal(key, p + sizeof kOpen - 1);
+  std::memcpy(p, kMiddle, sizeof kMiddle - 1);
+  p = PutDecimal(group, p + sizeof kMiddle - 1);
+  std::memcpy(p, kClose, sizeof kClose - 1);
+  p += sizeof kClose - 1;
+  LogText(line, static_cast<size_t>(p - line));
 }
 
 // The definition a cell is formatted by, or null (texts stay empty) for a key without

@@ -1,26 +1,16 @@
-// Value texts: the value-type table, code texts with their names, float decimals.
+// Value texts: decimal digits, code texts with their names, float decimals; the
+// value-type table and the entry texts are inline in record/entry_texts.h.
 #include "record/value_text.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
+#include "record/entry_texts.h"
 #include "store/table_mgr.h"
 
 namespace {
-
-// Indexed by value type 0..14; types above 14 make nothing.
-constexpr ValueKind kKindOfType[] = {
-    ValueKind::kNone,   ValueKind::kText,   ValueKind::kCode, ValueKind::kNone,
-    ValueKind::kAmount, ValueKind::kFloat,  ValueKind::kFloat, ValueKind::kNumber,
-    ValueKind::kText,   ValueKind::kText,   ValueKind::kText, ValueKind::kText,
-    ValueKind::kNone,   ValueKind::kNone,   ValueKind::kNumber};
-static_assert(kKindOfType[KWDEF_TYPE_CODE] == ValueKind::kCode, "the one type of codes");
-
-// Value subtypes whose code values are plain numbers, written as digits.
-constexpr unsigned kPlainNumberSubtypes[] = {163, 164, 192, 193, 236, 241};
 
 constexpr int kPackedCodeBase = 128;  // values from here on pack a code and a name index
 constexpr int kMaxPackedCode = 126;   // highest code that is packed with a name
@@ -28,26 +18,6 @@ constexpr int kMaxNameIndex = 512;    // name indices that are packed: below thi
 constexpr double kFloatLimit = 1e8;   // floats of this magnitude or more are not written
 constexpr int kFloatMaxDigits = 6;    // decimals of a float below 1
 constexpr double kWholeFraction = 5e-5;  // a fraction below this counts as a whole number
-
-// KindOfType's body, inlined where every serialized cell asks it twice.
-inline ValueKind KindOf(int type) {
-  if (type < 0 || type >= static_cast<int>(std::size(kKindOfType))) return ValueKind::kNone;
-  return kKindOfType[type];
-}
-
-bool IsPlainNumber(unsigned subtype) {
-  for (unsigned plain : kPlainNumberSubtypes)
-    if (plain == subtype) return true;
-  return false;
-}
-
-// The cell's text (held in value 2) cut to KWREC_CELL_TEXT_MAX characters. Copied byte by
-// byte: the texts are a few characters long, shorter than a call to measure them.
-char* PutCellText(const TableMgr& store, int value2, char* out) {
-  const char* text = store.Text(value2);
-  for (unsigned n = 0; n < KWREC_CELL_TEXT_MAX && text[n] != '\0'; ++n) *out++ = text[n];
-  return out;
-}
 
 // Digits of a magnitude: the bit length gives the count to within one, a power of ten
 // settles it.
@@ -59,9 +29,6 @@ unsigned DigitCount(uint32_t magnitude) {
   unsigned guess = bits * 1233 >> 12;  // 1233 / 4096 is just above log10(2); at most 9
   return guess + (magnitude >= kPowers[guess] ? 1 : 0);
 }
-
-// The rarer formats write a NUL-terminated text (codes with names, floats): its end.
-char* EndOf(char* text) { return text + std::strlen(text); }
 
 }  // namespace
 
@@ -103,7 +70,7 @@ int PackCodeText(int code, int nameIndex) {
   return code + kPackedCodeBase * nameIndex;
 }
 
-ValueKind KindOfType(int type) { return KindOf(type); }
+ValueKind KindOfType(int type) { return value_text_detail::KindOf(type); }
 
 void CodeText(const TableMgr& store, int value, char* out, unsigned size) {
   const char* name = value < kPackedCodeBase ? nullptr : store.GetName(value / kPackedCodeBase);
@@ -123,8 +90,20 @@ void CodeText(const TableMgr& store, int value, char* out, unsigned size) {
     out[len] = '\0';
     return;
   }
-  unsigned limit = size < KWREC_CODE_TEXT_MAX + 1 ? size : KWREC_CODE_TEXT_MAX + 1;
-  std::snprintf(out, limit, "%d%c  %s", value % kPackedCodeBase, KWREC_NAME_MARK, name);
+  // "%d%c  %s" of the code, the mark and the name, cut as snprintf cuts it to the
+  // smaller of size and KWREC_CODE_TEXT_MAX + 1 (always ended), without a printf: a
+  // client's officers and contacts write such texts.
+  if (size == 0) return;
+  unsigned kept = (size < KWREC_CODE_TEXT_MAX + 1 ? size : KWREC_CODE_TEXT_MAX + 1) - 1;
+  char opening[8];  // the code (0 to 127), the mark and two blanks
+  char* openingEnd = PutDecimal(value % kPackedCodeBase, opening);
+  *openingEnd++ = static_cast<char>(KWREC_NAME_MARK);
+  *openingEnd++ = ' ';
+  *openingEnd++ = ' ';
+  unsigned n = 0;
+  for (const char* p = opening; p < openingEnd && n < kept; ++p) out[n++] = *p;
+  for (const char* p = name; *p != '\0' && n < kept; ++p) out[n++] = *p;
+  out[n] = '\0';
 }
 
 namespace {
@@ -175,67 +154,5 @@ void FloatText(int bits, char* out, unsigned size) {
 
 namespace {
 
-// A code value: its digits for the plain-number subtypes (only code values ask), else its
-// code text. Inlined into both switches: most code values are plain numbers.
-[[gnu::always_inline]] inline char* PutCodeValue(const TableMgr& store, const KwDef& def,
-                                                 int value, char* out) {
-  if (IsPlainNumber(def.subtype)) return PutDecimal(value, out);
-  CodeText(store, value, out, KWREC_TEXT_SIZE);
-  return EndOf(out);
-}
-
 }  // namespace
 
-char* PutText1(const TableMgr& store, const KwDef& def, int value1, int value2, char* out) {
-  switch (KindOf(def.type1)) {
-    case ValueKind::kText:  // the cell's text is always held in value 2
-      return PutCellText(store, value2, out);
-    case ValueKind::kCode:
-      return PutCodeValue(store, def, value1, out);
-    case ValueKind::kAmount:
-      out = PutDecimal(value1, out);
-      *out++ = '^';
-      return out;
-    case ValueKind::kFloat:
-      FloatText(value1, out, KWREC_TEXT_SIZE);
-      return EndOf(out);
-    case ValueKind::kNumber:
-      return PutDecimal(value1, out);
-    case ValueKind::kNone:
-      break;
-  }
-  return out;
-}
-
-char* PutValueTexts(const TableMgr& store, const KwDef& def, int value1, int value2, char* out,
-                    char** text1End) {
-  char* end1 = PutText1(store, def, value1, value2, out);
-  *text1End = end1;
-  // Text 2 goes after the blank that separates it; without text 2 the blank is not kept.
-  char* text2 = end1 + 1;
-  char* end2 = text2;
-  switch (KindOf(def.type2)) {
-    case ValueKind::kText:
-      end2 = PutCellText(store, value2, text2);
-      break;
-    case ValueKind::kCode:
-      // With the text in value 2, the code is in value 1, and always a code text.
-      if (KindOf(def.type1) == ValueKind::kText) {
-        CodeText(store, value1, text2, KWREC_TEXT_SIZE);
-        end2 = EndOf(text2);
-      } else {
-        end2 = PutCodeValue(store, def, value2, text2);
-      }
-      break;
-    case ValueKind::kNumber:
-      end2 = PutDecimal(value2, text2);
-      break;
-    case ValueKind::kAmount:
-    case ValueKind::kFloat:
-    case ValueKind::kNone:
-      break;
-  }
-  if (end2 == text2) return end1;
-  *end1 = ' ';
-  return end2;
-}

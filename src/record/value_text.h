@@ -12,15 +12,8 @@ class TableMgr;
 enum class ValueKind { kNone, kText, kCode, kAmount, kFloat, kNumber };
 ValueKind KindOfType(int type);  // kNone for 0, 3, 12, 13 and types above 14
 
-// The texts of a value pair as its keyword record entry holds them, written at out,
-// which has room for 2 * KWREC_TEXT_SIZE bytes: text 1 (from value 1 by the value-1 type)
-// and, when text 2 (from value 2 by the value-2 type) is not empty, a blank and text 2.
-// Nothing is written past them and no NUL is put; returns their end, and *text1End is
-// the end of text 1. Texts of the store are read through its text references.
-char* PutValueTexts(const TableMgr& store, const KwDef& def, int value1, int value2, char* out,
-                    char** text1End);
-// Text 1 alone, at out with room for KWREC_TEXT_SIZE bytes; returns its end (no NUL).
-char* PutText1(const TableMgr& store, const KwDef& def, int value1, int value2, char* out);
+// The entry texts of a value pair by its definition's value types (PutValueTexts,
+// PutText1) are in record/entry_texts.h.
 
 // value in decimal at out (at most 11 characters, no NUL); returns the end of the digits.
 char* PutDecimal(int value, char* out);

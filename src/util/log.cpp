@@ -12,6 +12,8 @@ void LogLine(const char* format, ...) {
   va_end(args);
 }
 
+void LogText(const char* text, size_t len) { std::fwrite(text, 1, len, stdout); }
+
 void FatalExit(int status, const char* format, ...) {
   va_list args;
   va_start(args, format);

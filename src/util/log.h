@@ -3,8 +3,14 @@
 #ifndef UTIL_LOG_H
 #define UTIL_LOG_H
 
+#include <cstddef>
+
 // Writes one log line (the format carries its own line end).
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes len bytes of text to the log as they are, after what LogLine wrote before: for
+// the lines a caller builds itself, where a printf per line would cost more than the work
+// that meets it.
+void LogText(const char* text, size_t len);
 
 // The exit status of every fatal condition of the library. The store and its pools end
 // with it too, not with 0: a run that ends for lack of memory must not look like a

@@ -2,6 +2,7 @@
 // mapping share: atol's and atof's values, without the cost of the C library's calls.
 #include "util/number_text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -18,6 +19,27 @@ HeldNumberHook g_pHeldNumberHook = nullptr;  // told of every reading held to th
   return kept;
 }
 
+// Digits and commas that are read without a test of the magnitude: 18 digits stay below
+// 2^63.
+constexpr ptrdiff_t kUncheckedChars = 18;
+
+// The magnitude of the digits at p (commas passed over with kSkipCommas), held past
+// either 32-bit limit once it gets there: the digits after that no longer matter.
+template <bool kSkipCommas>
+[[gnu::cold, gnu::noinline]] int64_t CheckedMagnitude(const char* p) {
+  int64_t magnitude = 0;
+  constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
+  for (;; ++p) {
+    unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit > 9) {
+      if (kSkipCommas && *p == ',') continue;
+      break;
+    }
+    if (magnitude < kBeyond) magnitude = magnitude * 10 + digit;
+  }
+  return magnitude;
+}
+
 // strtol's reading in the C locale, done here because the mapping converts tens of
 // thousands of texts per client: white space, a sign, then digits. Past the 32-bit range
 // the digits no longer matter, as the result is held to it. kSkipCommas reads the text as
@@ -32,8 +54,11 @@ template <bool kSkipCommas>
     negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
   }
-  int64_t magnitude = 0;
-  constexpr int64_t kBeyond = static_cast<int64_t>(INT32_MAX) + 2;  // past either limit
+  // Up to kUncheckedChars digits and commas cannot take the magnitude past 63 bits, so it
+  // is gathered without a test per digit (unsigned, so that a longer run only wraps); a
+  // longer run is read again by the checked walk.
+  const char* digits = p;
+  uint64_t gathered = 0;
   for (;; ++p) {
     // One unsigned test tells a digit; only what is not one can be a comma.
     unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
@@ -41,8 +66,11 @@ template <bool kSkipCommas>
       if (kSkipCommas && *p == ',') continue;
       break;
     }
-    if (magnitude < kBeyond) magnitude = magnitude * 10 + digit;
+    gathered = gathered * 10 + digit;
   }
+  int64_t magnitude = static_cast<int64_t>(gathered);
+  if (p - digits > kUncheckedChars) [[unlikely]]
+    magnitude = CheckedMagnitude<kSkipCommas>(digits);
   if (magnitude > INT32_MAX) [[unlikely]]
     return HeldToRange(text, negative ? -magnitude : magnitude);
   return static_cast<long>(negative ? -magnitude : magnitude);
@@ -66,6 +94,8 @@ double TextToDouble(const char* text) {
   // correctly. Anything else (blanks, exponents, more digits, trailing text) is left to
   // strtod (atof by definition, spelled so because the old Windows C library's atof
   // does not read "nan" and "inf").
+  // The empty text first: the converters' rules read many fields that hold nothing.
+  if (*text == '\0') return 0.0;
   const char* p = text;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;

@@ -9,11 +9,17 @@ namespace {
 
 constexpr int kWordSize = 256;  // a word of a field text; field texts live in 256-byte buffers
 
-// Copies text without any of the characters in drop, keeping at most FIELD_TEXT_MAX.
-void CopyWithout(char* out, const char* text, const char* drop) {
+// The punctuation a word is compared without: blank, comma, semicolon and full stop, and
+// with dropColon the colon too. Tested inline: every word of two names passes here.
+inline bool IsDropped(char ch, bool dropColon) {
+  return ch == ' ' || ch == ',' || ch == ';' || ch == '.' || (dropColon && ch == ':');
+}
+
+// Copies text without the dropped punctuation, keeping at most FIELD_TEXT_MAX characters.
+void CopyWithout(char* out, const char* text, bool dropColon) {
   int n = 0;
   for (; *text != 0 && n < static_cast<int>(FIELD_TEXT_MAX); ++text) {
-    if (std::strchr(drop, *text) == nullptr) out[n++] = *text;
+    if (!IsDropped(*text, dropColon)) out[n++] = *text;
   }
   out[n] = 0;
 }
@@ -24,8 +30,8 @@ int SameWord(const char* a, const char* b) {
   char bareA[FIELD_TEXT_MAX + 1];
   char bareB[FIELD_TEXT_MAX + 1];
   // The colon goes from the second word only: 'A' matches 'A:' but 'A:' does not match 'A'.
-  CopyWithout(bareA, a, " ,;.");
-  CopyWithout(bareB, b, " ,;:.");
+  CopyWithout(bareA, a, false);
+  CopyWithout(bareB, b, true);
   return CompareNoCase(bareA, bareB);
 }
 

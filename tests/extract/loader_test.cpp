@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "converters/converters.h"
 #include "extract/loader.h"
@@ -167,6 +168,35 @@ TEST_F(Loader, FullBufferEndsTheBlockAndDropsItsRest) {
   EXPECT_EQ(Line(240), "");
   ASSERT_EQ(LoadClient(), 1);
   EXPECT_EQ(Line(1), "next");
+}
+
+TEST_F(Loader, FullBufferEndsTheBlockAtTheSameLineWhereverTheBlockStarts) {
+  // Lines of len characters take len + 1 bytes of CltBuff from offset 1 on, so the first
+  // line that does not fit is the smallest i with i * (len + 1) >= 59999. The block comes
+  // after 0, 1 or 2 clients of 40 KB, so it starts at different places of the loader's
+  // 64 KB reads.
+  for (int before : {0, 1, 2}) {
+    for (int len : {40, 99, 200, 254}) {
+      const int lost = (59999 + len) / (len + 1);
+      ClientLines first;
+      for (int i = 1; i <= 200; ++i) first.text[i] = std::string(200, 'f');
+      ClientLines big;
+      for (int i = 1; i <= lost + 5; ++i) big.text[i] = std::string(len, 'a' + i % 26);
+      std::vector<ClientLines> clients(static_cast<size_t>(before), first);
+      clients.push_back(big);
+      ASSERT_EQ(Open(BuildExtraction("#{TP2 V2024", clients)), 0);
+      for (int k = 0; k < before; ++k) ASSERT_EQ(LoadClient(), 200);
+      StdoutCapture log;
+      ASSERT_EQ(LoadClient(), lost) << before << " " << len;
+      EXPECT_EQ(log.End(), "\n*** Warning *** CltBuff too small some data lost\n\n"
+                           "Client " + std::to_string(before + 1) +
+                               ": 5 lines dropped after the block ended early\n")
+          << before << " " << len;
+      EXPECT_EQ(Line(lost - 1), std::string(len, 'a' + (lost - 1) % 26)) << before << " " << len;
+      EXPECT_EQ(Line(lost), "") << before << " " << len;
+      ReleaseLoader();
+    }
+  }
 }
 
 TEST_F(Loader, OverlongLineKeepsLaterFieldsInPlace) {

@@ -142,6 +142,38 @@ TEST(KwRecordValues, PackedNameRoundTripsThroughTheStore) {
             E(1000, "9\xF1  TREASURER") + E(1000, "9\xF1  TREASURER"));
 }
 
+TEST(KwRecordValues, CodeTextWithANameIsCutToItsBuffer) {
+  // Code, the mark 0xF1, two blanks and the name, cut to the buffer and to 70 characters
+  // (always ended); a buffer of no bytes is left as it was.
+  KwDefs defs({Def(1000, 0, 2)});
+  TableMgr store(defs.Table().GroupKeywords());
+  int shortName = PackCodeText(9, store.AddName("TREASURER"));
+  int longName = PackCodeText(126, store.AddName(std::string(90, 'N').c_str()));
+  struct {
+    int value;
+    unsigned size;
+    std::string text;
+  } cases[] = {{shortName, 80, "9\xF1  TREASURER"},
+               {shortName, 13, "9\xF1  TREASURE"},
+               {shortName, 4, "9\xF1 "},
+               {shortName, 2, "9"},
+               {shortName, 1, ""},
+               {longName, 80, "126\xF1  " + std::string(64, 'N')},
+               {longName, 71, "126\xF1  " + std::string(64, 'N')},
+               {longName, 8, "126\xF1  N"},
+               {longName, 3, "12"}};
+  for (const auto& c : cases) {
+    char out[KWREC_TEXT_SIZE + 1];
+    std::memset(out, '#', sizeof out);
+    CodeText(store, c.value, out, c.size);
+    EXPECT_EQ(std::string(out), c.text) << c.value << " " << c.size;
+    EXPECT_EQ(out[c.text.size() + 1], '#') << "nothing written past the end";
+  }
+  char untouched[4] = "abc";
+  CodeText(store, shortName, untouched, 0);
+  EXPECT_STREQ(untouched, "abc");
+}
+
 TEST(KwRecordValues, CountryCodeIsNoPackedName) {
   // 218 (United States) reads as code 90 with name 1; a store without names writes it
   // whole, and nothing outside the name table is read.

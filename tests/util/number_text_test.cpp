@@ -52,6 +52,31 @@ TEST(TextToLongWithoutCommas, Cases) {
   }
 }
 
+// Runs of digits (and commas) of every length up to 40, either sign, against strtoll held
+// to the 32-bit range: the short runs are read without a test per digit, the long ones
+// are read again with the magnitude held once it is out of range.
+TEST(TextToLongWithoutCommas, RunsOfEveryLengthAgainstStrtoll) {
+  auto held = [](const std::string& digits) {
+    long long value = std::strtoll(digits.c_str(), nullptr, 10);
+    if (value > INT32_MAX) return static_cast<long>(INT32_MAX);
+    if (value < INT32_MIN) return static_cast<long>(INT32_MIN);
+    return static_cast<long>(value);
+  };
+  for (const char* sign : {"", "-"}) {
+    for (const char* unit : {"9", "1", "0", "7", "00000000000000000012"}) {
+      std::string digits = sign;
+      for (int length = 1; length <= 40; ++length) {
+        digits += unit[(length - 1) % std::strlen(unit)];
+        std::string withCommas;
+        for (char ch : digits) withCommas += std::string(1, ch) + (ch == '-' ? "" : ",");
+        EXPECT_EQ(TextToLong(digits.c_str()), held(digits)) << digits;
+        EXPECT_EQ(TextToLongWithoutCommas(digits.c_str()), held(digits)) << digits;
+        EXPECT_EQ(TextToLongWithoutCommas(withCommas.c_str()), held(digits)) << withCommas;
+      }
+    }
+  }
+}
+
 // The plain decimals are read without strtod; every text must still give atof's double,
 // its sign of zero included.
 TEST(TextToDouble, GivesTheValueOfAtof) {
@@ -92,6 +117,7 @@ TEST(TextToDouble, GivesTheValueOfAtof) {
     EXPECT_TRUE(std::signbit(TextToDouble(zero))) << zero;
   }
   EXPECT_FALSE(std::signbit(TextToDouble("0.0")));
+  EXPECT_FALSE(std::signbit(TextToDouble("")));
 }
 
 // Plain decimals of every length up to the exact limit and every place of the point,

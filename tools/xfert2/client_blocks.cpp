@@ -85,6 +85,15 @@ class BlockScanner {
     }
   }
 
+  // The bits set in the low sixteen of x, counted in place: without the processor's own
+  // count (not in the baseline instruction set) the compiler calls a library function.
+  static unsigned BitsSet16(unsigned x) {
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return (x + (x >> 8)) & 0x1Fu;
+  }
+
   // From p, the start of a data line, over whole blocks of sixteen bytes before last
   // whose lines are all data lines: a block that holds one kind of line end only, not
   // ending in a line end whose partner is the next block's first byte, and no '#' where
@@ -111,7 +120,7 @@ class BlockScanner {
       bool endsBlock = (ends & 0x8000u) != 0;
       if ((endsBlock && (p[15] ^ p[16]) == ('\r' ^ '\n')) || (starts & hash) != 0) break;
       if (ends != 0) {
-        *lines += __builtin_popcount(ends);
+        *lines += BitsSet16(ends);
         lineStart = p + (32 - __builtin_clz(ends));
       }
       atStart = endsBlock;
