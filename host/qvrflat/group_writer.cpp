@@ -25,9 +25,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Clients held for the writer, waiting or being stored: two groups' worth. Eight
-// groups' worth measured no faster on the full transfer and held 7 MB more.
-constexpr size_t BACKLOG_GROUPS = 2;
+// Clients held for the writer, waiting or being stored: one group's worth. Two groups'
+// worth measured no faster (full transfer of TP2 10,000, medians of seven runs in turn:
+// 9,052 against 9,099 clients/s; of TP2 50,000: 10,489 against 10,813) and held 0.7 MB
+// more at 50,000 clients; eight groups' worth held 7 MB more.
+constexpr size_t BACKLOG_GROUPS = 1;
 // The writer is woken once this many clients wait (or a flush, the stop, or the oldest
 // waiting client's age does it), not for every client: a wake costs the mapping thread a
 // system call and the writer a switch, about a twentieth of the full transfer's time when
@@ -50,6 +52,8 @@ struct GroupWriter {
   std::deque<ClientWrites> queue;
   Clock::time_point queuedSince;  // when the oldest client of the queue was handed over
   size_t taken = 0;        // clients the writer took from the queue and is storing
+  size_t inGroup = 0;      // clients of the open group, as of the writer's last batch
+  bool idle = false;       // the writer waits with nothing due, for a client or the stop
   bool busy = false;       // the writer is storing or committing
   bool groupOpen = false;  // a transaction is open (changed only while busy or inline)
   bool flushAsked = false;
@@ -153,12 +157,18 @@ void Apply(GroupWriter* w, ClientWrites&& client) {
   Publish(w, 0, failed);
 }
 
+// Enough clients wait to wake the writer: the wake's worth, or the rest of the open group
+// (a group is committed at its size, even when no more clients follow).
+bool EnoughWaiting(const GroupWriter* w) {
+  return w->queue.size() >= w->wakeClients ||
+         w->inGroup + w->queue.size() >= static_cast<size_t>(w->maxClients);
+}
+
 // Whether the waiting clients are to be taken now: enough of them, a flush, the stop, or
 // the oldest one as old as a group may get.
 bool TakeQueue(const GroupWriter* w, Clock::time_point now) {
   if (w->queue.empty()) return false;
-  return w->queue.size() >= w->wakeClients || w->flushAsked || w->stopping ||
-         now >= w->queuedSince + w->maxAge;
+  return EnoughWaiting(w) || w->flushAsked || w->stopping || now >= w->queuedSince + w->maxAge;
 }
 
 void Run(GroupWriter* w) {
@@ -176,6 +186,7 @@ void Run(GroupWriter* w) {
       w->applying.clear();
       lock.lock();
       w->taken = 0;
+      w->inGroup = w->groupOpen ? w->group.size() : 0;
       w->busy = false;
       w->done.notify_all();
       continue;
@@ -186,25 +197,30 @@ void Run(GroupWriter* w) {
       lock.unlock();
       CommitGroup(w);
       lock.lock();
+      w->inGroup = 0;
       w->busy = false;
       w->done.notify_all();
       continue;
     }
     if (w->stopping && w->queue.empty()) break;
-    // Without an open group or waiting clients nothing is due: only clients or the stop
-    // wake the writer then.
+    // Without an open group or waiting clients nothing is due: only a client or the stop
+    // wakes the writer then.
     bool timed = w->groupOpen || !w->queue.empty();
     if (!w->queue.empty() && (!w->groupOpen || w->queuedSince + w->maxAge < due))
       due = w->queuedSince + w->maxAge;
     // A flush wakes the writer only when it has something to commit.
     auto woken = [w] {
-      return w->queue.size() >= w->wakeClients || w->stopping ||
+      return EnoughWaiting(w) || w->stopping ||
              (w->flushAsked && (w->groupOpen || !w->queue.empty()));
     };
-    if (timed)
+    if (timed) {
       w->work.wait_until(lock, due, woken);
-    else
-      w->work.wait(lock, woken);
+    } else {
+      // Idle: the first client handed over wakes the writer, to start its clock.
+      w->idle = true;
+      w->work.wait(lock, [w, woken] { return woken() || !w->queue.empty(); });
+      w->idle = false;
+    }
   }
   lock.unlock();
   FinalizeCachedStatements();
@@ -276,7 +292,9 @@ bool SubmitClient(ClientWrites&& writes) {
   if (w->failed != 0) return false;
   if (w->queue.empty()) w->queuedSince = Clock::now();
   w->queue.push_back(std::move(writes));
-  if (w->queue.size() == w->wakeClients) w->work.notify_one();
+  if (w->idle || w->queue.size() == w->wakeClients ||
+      w->inGroup + w->queue.size() == static_cast<size_t>(w->maxClients))
+    w->work.notify_one();
   return true;
 }
 
