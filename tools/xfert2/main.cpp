@@ -100,7 +100,7 @@ void AddTransferOptions(CLI::App* cmd, xfert2::TransferOptions* transfer) {
   static std::string sync = "normal";
   cmd->add_option("--sync", sync,
                   "normal: a stored client survives the process being killed; full: also a "
-                  "power loss (an fsync per client)")
+                  "power loss (an fsync at every group commit)")
       ->type_name("normal|full")
       ->check(CLI::IsMember({"normal", "full"}))
       ->capture_default_str()
