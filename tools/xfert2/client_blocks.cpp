@@ -17,6 +17,7 @@
 #include "handed_file.h"
 #include "extract/loader.h"
 #include "sha256.h"
+#include "write_all.h"
 
 namespace xfert2 {
 
@@ -210,17 +211,6 @@ class BlockScanner {
   unsigned char m_lastEnd = 0;   // the CR or LF that ended it
   bool m_bEnded = false;    // the current line has had its line end, its partner not yet
 };
-
-bool WriteAll(int fd, const unsigned char* data, size_t n) {
-  while (n > 0) {
-    ssize_t done = write(fd, data, n);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    n -= static_cast<size_t>(done);
-  }
-  return true;
-}
 
 // Copies the bytes of in from offset `from` to `to` (to the end when to is SIZE_MAX).
 bool CopyRange(int in, int out, size_t from, size_t to, std::vector<unsigned char>* buf) {

@@ -12,21 +12,11 @@
 
 #include "cp1252_text.h"
 #include "process_io.h"
+#include "write_all.h"
 
 namespace xfert2 {
 
 namespace {
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // Creates the default file without replacing one of the same name; -1 after a message.
 int CreateNewFile(const std::string& base, std::string* path) {
