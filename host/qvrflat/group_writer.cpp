@@ -292,9 +292,8 @@ bool SubmitClient(ClientWrites&& writes) {
   if (w->failed != 0) return false;
   if (w->queue.empty()) w->queuedSince = Clock::now();
   w->queue.push_back(std::move(writes));
-  if (w->idle || w->queue.size() == w->wakeClients ||
-      w->inGroup + w->queue.size() == static_cast<size_t>(w->maxClients))
-    w->work.notify_one();
+  // A signal with nobody waiting costs no system call: a busy writer is not disturbed.
+  if (w->idle || EnoughWaiting(w)) w->work.notify_one();
   return true;
 }
 
