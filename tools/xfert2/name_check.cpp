@@ -18,10 +18,12 @@ namespace xfert2 {
 namespace {
 
 // A small page cache (64 KiB): rows are only appended while the run goes on, and the query's sort
-// spills to the database's temporary files past it.
+// spills to the database's temporary files past it. The sort keeps at least 250 pages of rows
+// in memory before it spills, whatever the cache's size: with pages of 1 KiB that is 250 KiB
+// rather than 1 MiB at the end of a long run.
 constexpr char kSetUp[] =
-    "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -64;"
-    "PRAGMA temp_store = FILE;"
+    "PRAGMA page_size = 1024; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+    " PRAGMA cache_size = -64; PRAGMA temp_store = FILE;"
     "CREATE TABLE names(seq INTEGER PRIMARY KEY, fkey BLOB, fname BLOB, key BLOB, name BLOB,"
     " position INTEGER, line INTEGER);"
     "BEGIN";
