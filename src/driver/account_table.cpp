@@ -15,17 +15,23 @@ namespace {
 
 // Every client of a run is remembered, so an entry is kept small: its key folded to lower
 // case (keys match ignoring case, and only the first entry of a key is ever found, so a
-// later one is not stored), and its account number and stamp. A key of digits and letters
-// alone, as business numbers are, is packed as a number of base 37 (0 ends it) in 10
-// bytes; any other key is kept as its folded text, padded with NULs to 15 bytes. The
-// clients of a run get increasing accounts and stamps, so each 16 entries share the values
-// of their first as a base and each keeps its own as two signed bytes of difference; an
-// entry too far from its base is marked and its values kept in a list of wide entries.
+// later one is not stored), and its account number and stamp. A business number, nine
+// digits alone or followed by its program account of two letters and four digits, or any
+// other key of digits alone, is kept as a number in 7 bytes; another key of digits and
+// letters alone is packed as a number of base 37 (0 ends it) in 10 bytes; any other key
+// is kept as its folded text, padded with NULs to 15 bytes. The clients of a run get
+// increasing accounts and stamps, so each 16 entries share the values of their first as a
+// base and each keeps its own as two signed bytes of difference; an entry too far from
+// its base is marked and its values kept in a list of wide entries.
+constexpr unsigned SHAPED_KEY_BYTES = 7;                // below 2^56, see ShapedKey
 constexpr unsigned PACKED_KEY_BYTES = 10;               // 15 digits of base 37 are below 2^79
 constexpr unsigned TEXT_KEY_BYTES = ACCOUNT_KEY_CHARS;  // NUL-padded, no terminator
 constexpr unsigned PACKED_HIGH_CHARS = 8;               // 37^8 < 2^42: the first 8 in the low bits
 constexpr unsigned PACKED_HIGH_BITS = 42;
-constexpr uint32_t CHUNK_ENTRIES = 4096;                // entries are allocated in chunks, never moved
+// Entries are allocated in chunks that never move. A chunk is large enough to be an
+// allocation of its own outside the heap the run's short-lived blocks come and go in, and
+// only the pages of it that entries were written to are resident.
+constexpr uint32_t CHUNK_ENTRIES = 65536;
 constexpr uint32_t VALUE_GROUP = 16;                    // entries sharing a base account and stamp
 constexpr int WIDE = -128;                              // the difference byte of a wide entry
 constexpr uint32_t FIRST_SLOTS = 4096;                  // a power of two; the index doubles
@@ -61,7 +67,8 @@ struct KeyedEntries {
 }  // namespace
 
 struct AccountTable {
-  KeyedEntries packed;  // keys of digits and letters
+  KeyedEntries shaped;  // business numbers and other keys of digits alone
+  KeyedEntries packed;  // other keys of digits and letters
   KeyedEntries text;    // every other key
 };
 
@@ -69,9 +76,11 @@ namespace {
 
 int g_nextAccount = 1;  // next account number to give
 
-// A key as the table keeps it: folded, cut to ACCOUNT_KEY_CHARS, in one of the two forms.
+enum class KeyForm { Shaped, Packed, Text };
+
+// A key as the table keeps it: folded, cut to ACCOUNT_KEY_CHARS, in one of the three forms.
 struct TableKey {
-  bool packed = false;
+  KeyForm form = KeyForm::Text;
   unsigned char bytes[TEXT_KEY_BYTES] = {};
 };
 
@@ -80,6 +89,42 @@ unsigned PackedDigit(unsigned char ch) {
   if (ch >= '0' && ch <= '9') return 1 + (ch - '0');
   if (ch >= 'a' && ch <= 'z') return 11 + (ch - 'a');
   return 0;
+}
+
+bool IsDigit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
+bool IsLetter(unsigned char ch) { return ch >= 'a' && ch <= 'z'; }
+
+constexpr unsigned BN_DIGITS = 9;            // a business number
+constexpr unsigned PROGRAM_LETTERS = 2;      // its program account: two letters
+constexpr unsigned REFERENCE_DIGITS = 4;     // and four digits
+constexpr uint64_t PROGRAM_ACCOUNT_FLAG = uint64_t{1} << 55;
+
+// The shaped number of n folded characters, when they have one of its shapes: digits
+// alone as 10^n plus their value (below 2 * 10^15 < 2^51, and the leading 1 keeps their
+// count), and a business number with its program account as its digits, letters and
+// digits in mixed bases (below 10^9 * 26^2 * 10^4 < 2^53) with bit 55 set.
+bool ShapedKey(const unsigned char* folded, size_t n, uint64_t* number) {
+  uint64_t value = 0, scale = 1;
+  size_t i = 0;
+  for (; i < n && IsDigit(folded[i]); ++i) {
+    value = value * 10 + (folded[i] - '0');
+    scale *= 10;
+  }
+  if (i == n) {
+    *number = scale + value;
+    return true;
+  }
+  if (i != BN_DIGITS || n != BN_DIGITS + PROGRAM_LETTERS + REFERENCE_DIGITS) return false;
+  for (; i < BN_DIGITS + PROGRAM_LETTERS; ++i) {
+    if (!IsLetter(folded[i])) return false;
+    value = value * 26 + (folded[i] - 'a');
+  }
+  for (; i < n; ++i) {
+    if (!IsDigit(folded[i])) return false;
+    value = value * 10 + (folded[i] - '0');
+  }
+  *number = PROGRAM_ACCOUNT_FLAG | value;
+  return true;
 }
 
 // The key's table form from its first n characters (1 to ACCOUNT_KEY_CHARS).
@@ -95,6 +140,11 @@ TableKey MakeKey(const char* key, size_t n) {
     std::memcpy(k.bytes, folded, TEXT_KEY_BYTES);
     return k;
   }
+  if (uint64_t number; ShapedKey(folded, n, &number)) {
+    for (unsigned i = 0; i < SHAPED_KEY_BYTES; ++i) k.bytes[i] = static_cast<unsigned char>(number >> (8 * i));
+    k.form = KeyForm::Shaped;
+    return k;
+  }
   uint64_t high = 0, low = 0;
   for (unsigned i = 0; i < TEXT_KEY_BYTES; ++i) {
     uint64_t& part = i < PACKED_HIGH_CHARS ? high : low;
@@ -105,11 +155,19 @@ TableKey MakeKey(const char* key, size_t n) {
   for (unsigned i = 0; i < 8; ++i) k.bytes[i] = static_cast<unsigned char>(first >> (8 * i));
   k.bytes[8] = static_cast<unsigned char>(rest);
   k.bytes[9] = static_cast<unsigned char>(rest >> 8);
-  k.packed = true;
+  k.form = KeyForm::Packed;
   return k;
 }
 
-KeyedEntries& EntriesOf(AccountTable& t, const TableKey& key) { return key.packed ? t.packed : t.text; }
+template <typename Table>
+auto& EntriesOf(Table& t, const TableKey& key) {
+  switch (key.form) {
+    case KeyForm::Shaped: return t.shaped;
+    case KeyForm::Packed: return t.packed;
+    case KeyForm::Text: break;
+  }
+  return t.text;
+}
 
 uint32_t HashOf(const unsigned char* key, unsigned n) {
   uint32_t h = 2166136261u;  // FNV-1a
@@ -169,7 +227,7 @@ uint32_t FindSlot(const KeyedEntries& e, const unsigned char* key) {
 // so it ends the process.
 [[noreturn]] void CannotGrow(const AccountTable& t) {
   FatalExit(1, "Cannot grow the account table beyond %d entries\n",
-            static_cast<int>(t.packed.used + t.text.used));
+            static_cast<int>(t.shaped.used + t.packed.used + t.text.used));
 }
 
 void GrowIndex(const AccountTable& t, KeyedEntries& e) {
@@ -249,6 +307,7 @@ void ReleaseEntries(KeyedEntries& e) {
 void ReleaseTable() {
   AccountTable*& t = Transfer().accounts;
   if (t == nullptr) return;
+  ReleaseEntries(t->shaped);
   ReleaseEntries(t->packed);
   ReleaseEntries(t->text);
   std::free(t);
@@ -263,6 +322,7 @@ void ReadCheckpoint(unsigned char* fixedRecord, long firstAccount) {
   ReleaseTable();
   auto* t = static_cast<AccountTable*>(std::calloc(1, sizeof(AccountTable)));
   if (t == nullptr) FatalExit(1, "Cannot allocate the account table of %d entries\n", ACCOUNTTABLESIZE);
+  t->shaped.keyBytes = SHAPED_KEY_BYTES;
   t->packed.keyBytes = PACKED_KEY_BYTES;
   t->text.keyBytes = TEXT_KEY_BYTES;
   Transfer().accounts = t;
@@ -280,7 +340,7 @@ bool FindAccount(const char* key, int* account, int* stamp) {
   // A key longer than any kept one equals none of them.
   if (t == nullptr || n == 0 || n > ACCOUNT_KEY_CHARS) return false;
   TableKey k = MakeKey(key, n);
-  const KeyedEntries& e = k.packed ? t->packed : t->text;
+  const KeyedEntries& e = EntriesOf(*t, k);
   if (e.slots == 0) return false;
   uint32_t number = e.index[FindSlot(e, k.bytes)];
   if (number != 0) Values(e, number - 1, account, stamp);

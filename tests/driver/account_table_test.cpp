@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -156,16 +157,43 @@ TEST_F(AccountTable, EveryKeyFindsItsFirstEntryAcrossGrowth) {
   EXPECT_FALSE(FindAccount("", &account, &stamp));
 }
 
-// Keys are kept in one of two forms, packed (digits and letters) or as text (any other
-// byte): each key finds its own entry in either case and in either form, the longest
-// keys included, and keys that differ from a kept one by a character, its length or a
-// character of the other form find nothing.
-TEST_F(AccountTable, KeysOfEitherFormFindOnlyTheirOwnEntry) {
+// Every business number of a run longer than a chunk of entries finds its first entry
+// across the chunks and the index's growth, in either case, while the same numbers with
+// another program account find nothing.
+TEST_F(AccountTable, BusinessNumbersPastAChunkFindTheirFirstEntry) {
+  Read("");
+  constexpr int kClients = 70000;  // more than one chunk of entries
+  auto key = [](int i, const char* program) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%09d%s%04d", 100000000 + i * 7919, program, i % 10000);
+    return std::string(text);
+  };
+  for (int i = 0; i < kClients; ++i) ASSERT_TRUE(AddAccount(key(i, "RC").c_str(), 1 + i, 1000 + i / 3));
+  for (int i = 0; i < kClients; i += 7) ASSERT_TRUE(AddAccount(key(i, "rc").c_str(), 900000 + i, 5));
+  int account = 0, stamp = 0;
+  for (int i = 0; i < kClients; ++i) {
+    for (const char* program : {"RC", "rc"}) {
+      ASSERT_TRUE(FindAccount(key(i, program).c_str(), &account, &stamp)) << key(i, program);
+      ASSERT_EQ(account, 1 + i) << key(i, program);
+      ASSERT_EQ(stamp, 1000 + i / 3) << key(i, program);
+    }
+    ASSERT_FALSE(FindAccount(key(i, "RT").c_str(), &account, &stamp)) << key(i, "RT");
+  }
+}
+
+// Keys are kept in one of three forms, a number (business numbers with or without their
+// program account, and digits alone), packed (other keys of digits and letters) or as text
+// (any other byte): each key finds its own entry in either case and in any form, the
+// longest keys included, and keys that differ from a kept one by a character, its length
+// or a character of another form find nothing.
+TEST_F(AccountTable, KeysOfEachFormFindOnlyTheirOwnEntry) {
   Read("");
   const char* kept[] = {
       "123456789RC0001", "123456789RC0002", "z", "0", "a0", "10", "zzzzzzzzzzzzzzz",
       "000000000000000", "9z9z9z9z9z9z9z9", "123-456-789",  "BN 42", "caf\xC9", "caf\xE9",
-      "a_b", "~~~~~~~~~~~~~~~", "12345678RC0001x",
+      "a_b", "~~~~~~~~~~~~~~~", "12345678RC0001x", "123456789", "999999999999999",
+      "999999999ZZ9999", "000000000AA0000", "123456789RT0001", "123456789R00001",
+      "1234567890RC001", "123456789RC001", "00", "000000000", "123456789AZ0001",
   };
   for (size_t i = 0; i < std::size(kept); ++i)
     ASSERT_TRUE(AddAccount(kept[i], 1000 + static_cast<int>(i), 50 + static_cast<int>(i))) << kept[i];
@@ -183,9 +211,13 @@ TEST_F(AccountTable, KeysOfEitherFormFindOnlyTheirOwnEntry) {
       EXPECT_EQ(stamp, 50 + static_cast<int>(i)) << key;
     }
   }
-  const char* missing[] = {"123456789RC000", "123456789RC00010", "123456789RC0003", "y", "00", "a",
+  const char* missing[] = {"123456789RC0000", "123456789RC00010", "123456789RC0003", "y", "a",
                            "1", "01", "zzzzzzzzzzzzzz", "0000000000000000", "123-456-78",
-                           "123_456_789",   "BN  42", "caf", "a-b", ""};
+                           "123_456_789",   "BN  42", "caf", "a-b", "", "12345678",
+                           "1234567890", "0123456789", "123456788RC0001", "023456789RC0001",
+                           "123456789RD0001", "123456789SC0001", "123456789RC1001",
+                           "000000000AA000", "0000000000", "999999999ZZ999", "123456789R0001",
+                           "123456789BA0001"};
   for (const char* key : missing) EXPECT_FALSE(FindAccount(key, &account, &stamp)) << key;
 }
 
