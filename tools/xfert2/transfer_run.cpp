@@ -16,6 +16,7 @@
 #include "cancel.h"
 #include "cp1252_text.h"
 #include "db_files.h"
+#include "freed_memory.h"
 #include "run_summary.h"
 
 namespace xfert2 {
@@ -216,6 +217,7 @@ int OnProgress(void* context, int code, char* text) {
     NoteClient(&run->identity, run->known, LoadedClientIdentity(position, row.firstLine), row.account);
   run->ended->Ended(std::move(client));
   run->ended->Update();
+  if ((index + 1) % kClientsBetweenReleases == 0) ReleaseFreedMemory();
   if (!CancelRequested()) return 0;
   run->cancelled = true;
   return kCancel;
