@@ -2,8 +2,11 @@
 // to FreeAccountTable; the next account number lives as long as the library.
 #include "driver/account_table.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,55 +16,45 @@
 
 namespace {
 
-// Every client of a run is remembered, so an entry is kept small: its key folded to lower
-// case (keys match ignoring case, and only the first entry of a key is ever found, so a
-// later one is not stored), and its account number and stamp. A business number, nine
-// digits alone or followed by its program account of two letters and four digits, or any
-// other key of digits alone, is kept as a number in 7 bytes; another key of digits and
-// letters alone is packed as a number of base 37 (0 ends it) in 10 bytes; any other key
-// is kept as its folded text, padded with NULs to 15 bytes. The clients of a run get
-// increasing accounts and stamps, so each 16 entries share the values of their first as a
-// base and each keeps its own as two signed bytes of difference; an entry too far from
-// its base is marked and its values kept in a list of wide entries.
+// Every client of a run is remembered, so the table keeps little of an entry in memory.
+// An entry is its key folded to lower case (keys match ignoring case, and only the first
+// entry of a key is ever found, so a later one is not stored), its account number and its
+// stamp. A business number, nine digits alone or followed by its program account of two
+// letters and four digits, or any other key of digits alone, is kept as a number in 7
+// bytes; another key of digits and letters alone is packed as a number of base 37 (0 ends
+// it) in 10 bytes; any other key is kept as its folded text, padded with NULs to 15 bytes.
+// The entries of each form are records of the key's bytes, the account and the stamp, in
+// the order stored: the newest in a buffer, the older ones written out to a temporary file
+// a buffer at a time. What stays in memory is the index: each slot holds an entry's number
+// and a byte of its key's hash, so a record is read back only when that byte matches (by
+// chance, one slot in 256 that a new key's lookup passes). Without a temporary file (none
+// can be made, or a write to it failed) the buffer grows to hold every later record.
 constexpr unsigned SHAPED_KEY_BYTES = 7;                // below 2^56, see ShapedKey
 constexpr unsigned PACKED_KEY_BYTES = 10;               // 15 digits of base 37 are below 2^79
 constexpr unsigned TEXT_KEY_BYTES = ACCOUNT_KEY_CHARS;  // NUL-padded, no terminator
 constexpr unsigned PACKED_HIGH_CHARS = 8;               // 37^8 < 2^42: the first 8 in the low bits
 constexpr unsigned PACKED_HIGH_BITS = 42;
-// Entries are allocated in chunks that never move. A chunk is large enough to be an
-// allocation of its own outside the heap the run's short-lived blocks come and go in, and
-// only the pages of it that entries were written to are resident.
-constexpr uint32_t CHUNK_ENTRIES = 65536;
-constexpr uint32_t VALUE_GROUP = 16;                    // entries sharing a base account and stamp
-constexpr int WIDE = -128;                              // the difference byte of a wide entry
+constexpr unsigned VALUE_BYTES = 2 * sizeof(int32_t);   // a record's account and stamp
+constexpr unsigned MAX_RECORD_BYTES = TEXT_KEY_BYTES + VALUE_BYTES;
+constexpr size_t BUFFER_BYTES = 32768;                  // records written out at a time
 constexpr uint32_t FIRST_SLOTS = 4096;                  // a power of two; the index doubles
 // The index is kept at most 4/5 full: linear probing stays short, and 50,000 clients
 // need 65,536 slots.
 constexpr uint32_t LOAD_NUMERATOR = 4, LOAD_DENOMINATOR = 5;
 
-// A chunk: CHUNK_ENTRIES keys of keyBytes, then two difference bytes (account, stamp) per
-// entry, then the base account and stamp (int32) of each group of VALUE_GROUP entries.
-constexpr uint32_t CHUNK_DIFFERENCES = 2 * CHUNK_ENTRIES;
-constexpr uint32_t CHUNK_BASES = 2 * (CHUNK_ENTRIES / VALUE_GROUP) * sizeof(int32_t);
-
-struct WideEntry {
-  uint32_t number;  // the entry's number, ascending in the list
-  int32_t account;
-  int32_t stamp;
-};
-
-// The entries of one key form and their open-addressing index (a slot holds an entry's
-// number + 1, or 0).
+// The entries of one key form: their records and their open-addressing index (a slot
+// holds an entry's number + 1, or 0, and its tag the top byte of the key's hash).
 struct KeyedEntries {
   unsigned keyBytes = 0;
-  unsigned char** chunks = nullptr;
-  uint32_t chunkCount = 0;
   uint32_t used = 0;
   uint32_t* index = nullptr;
-  uint32_t slots = 0;  // 0 before the first entry
-  WideEntry* wide = nullptr;  // entries whose values are too far from their base
-  uint32_t wideCount = 0;
-  uint32_t wideRoom = 0;
+  unsigned char* tags = nullptr;
+  uint32_t slots = 0;              // 0 before the first entry
+  std::FILE* file = nullptr;       // records [0, written)
+  bool fileFailed = false;         // no more records go to the file
+  uint32_t written = 0;
+  unsigned char* buffer = nullptr;  // records [written, used)
+  size_t bufferRoom = 0;            // records the buffer holds
 };
 
 }  // namespace
@@ -175,109 +168,93 @@ uint32_t HashOf(const unsigned char* key, unsigned n) {
   return h;
 }
 
-// The key of entry `number`.
-unsigned char* Entry(const KeyedEntries& e, uint32_t number) {
-  return e.chunks[number / CHUNK_ENTRIES] + (number % CHUNK_ENTRIES) * e.keyBytes;
-}
+unsigned RecordBytes(const KeyedEntries& e) { return e.keyBytes + VALUE_BYTES; }
 
-signed char* Differences(const KeyedEntries& e, uint32_t number) {
-  unsigned char* chunk = e.chunks[number / CHUNK_ENTRIES];
-  return reinterpret_cast<signed char*>(chunk + CHUNK_ENTRIES * e.keyBytes) + 2 * (number % CHUNK_ENTRIES);
-}
-
-unsigned char* Base(const KeyedEntries& e, uint32_t number) {
-  unsigned char* chunk = e.chunks[number / CHUNK_ENTRIES];
-  return chunk + CHUNK_ENTRIES * e.keyBytes + CHUNK_DIFFERENCES +
-         2 * sizeof(int32_t) * ((number % CHUNK_ENTRIES) / VALUE_GROUP);
-}
-
-void ReadBase(const KeyedEntries& e, uint32_t number, int32_t* account, int32_t* stamp) {
-  const unsigned char* base = Base(e, number);
-  std::memcpy(account, base, sizeof *account);
-  std::memcpy(stamp, base + sizeof *account, sizeof *stamp);
-}
-
-void Values(const KeyedEntries& e, uint32_t number, int* account, int* stamp) {
-  const signed char* d = Differences(e, number);
-  if (d[0] == WIDE) {
-    uint32_t low = 0, high = e.wideCount;  // the wide entry of `number` is in the list
-    while (high - low > 1) {
-      uint32_t middle = low + (high - low) / 2;
-      if (e.wide[middle].number <= number) low = middle; else high = middle;
-    }
-    *account = e.wide[low].account;
-    *stamp = e.wide[low].stamp;
-    return;
-  }
-  int32_t baseAccount, baseStamp;
-  ReadBase(e, number, &baseAccount, &baseStamp);
-  *account = static_cast<int>(baseAccount + d[0]);
-  *stamp = static_cast<int>(baseStamp + d[1]);
-}
-
-// The slot of the key's entry, or the empty slot where it would go.
-uint32_t FindSlot(const KeyedEntries& e, const unsigned char* key) {
-  uint32_t slot = HashOf(key, e.keyBytes) & (e.slots - 1);
-  while (e.index[slot] != 0 && std::memcmp(Entry(e, e.index[slot] - 1), key, e.keyBytes) != 0)
-    slot = (slot + 1) & (e.slots - 1);
-  return slot;
-}
+unsigned char TagOf(uint32_t hash) { return static_cast<unsigned char>(hash >> 24); }
 
 // Running out of memory here would leave the run unable to keep a client on its account,
-// so it ends the process.
+// so it ends the process; so does a record of the table's own file that cannot be read back.
 [[noreturn]] void CannotGrow(const AccountTable& t) {
   FatalExit(1, "Cannot grow the account table beyond %d entries\n",
             static_cast<int>(t.shaped.used + t.packed.used + t.text.used));
 }
 
+[[noreturn]] void CannotReadBack() { FatalExit(1, "Cannot read back the account table's temporary file\n"); }
+
+// Reads `count` records from entry `first` on into `out`.
+void ReadRecords(const KeyedEntries& e, uint32_t first, size_t count, unsigned char* out) {
+  size_t bytes = RecordBytes(e);
+  if (first >= e.written) {
+    std::memcpy(out, e.buffer + (first - e.written) * bytes, count * bytes);
+    return;
+  }
+  if (std::fseek(e.file, static_cast<long>(first * bytes), SEEK_SET) != 0 ||
+      std::fread(out, bytes, count, e.file) != count)
+    CannotReadBack();
+}
+
+// The slot of the key's entry, or the empty slot where it would go.
+uint32_t FindSlot(const KeyedEntries& e, const unsigned char* key, uint32_t hash) {
+  unsigned char tag = TagOf(hash);
+  unsigned char record[MAX_RECORD_BYTES];
+  uint32_t slot = hash & (e.slots - 1);
+  for (; e.index[slot] != 0; slot = (slot + 1) & (e.slots - 1)) {
+    if (e.tags[slot] != tag) continue;
+    ReadRecords(e, e.index[slot] - 1, 1, record);
+    if (std::memcmp(record, key, e.keyBytes) == 0) break;
+  }
+  return slot;
+}
+
+void Place(KeyedEntries& e, uint32_t number, uint32_t hash) {
+  uint32_t slot = hash & (e.slots - 1);
+  while (e.index[slot] != 0) slot = (slot + 1) & (e.slots - 1);
+  e.index[slot] = number + 1;
+  e.tags[slot] = TagOf(hash);
+}
+
+// A larger index, built from every record: the keys are all different, so each goes to
+// the first empty slot of its probe.
 void GrowIndex(const AccountTable& t, KeyedEntries& e) {
   uint32_t slots = e.slots == 0 ? FIRST_SLOTS : e.slots * 2;
   if (slots <= e.slots) CannotGrow(t);
-  auto* index = static_cast<uint32_t*>(std::calloc(slots, sizeof(uint32_t)));
-  if (index == nullptr) CannotGrow(t);
   std::free(e.index);
-  e.index = index;
+  std::free(e.tags);
+  e.index = static_cast<uint32_t*>(std::calloc(slots, sizeof(uint32_t)));
+  e.tags = static_cast<unsigned char*>(std::malloc(slots));
+  if (e.index == nullptr || e.tags == nullptr) CannotGrow(t);
   e.slots = slots;
-  for (uint32_t number = 0; number < e.used; ++number) e.index[FindSlot(e, Entry(e, number))] = number + 1;
+  unsigned char block[4096];
+  size_t bytes = RecordBytes(e), perBlock = sizeof block / bytes;
+  for (uint32_t number = 0; number < e.used;) {
+    size_t count = std::min<size_t>(perBlock, (number < e.written ? e.written : e.used) - number);
+    ReadRecords(e, number, count, block);
+    for (size_t i = 0; i < count; ++i, ++number) Place(e, number, HashOf(block + i * bytes, e.keyBytes));
+  }
 }
 
-void AddChunk(const AccountTable& t, KeyedEntries& e) {
-  auto** chunks = static_cast<unsigned char**>(std::realloc(e.chunks, (e.chunkCount + 1) * sizeof(unsigned char*)));
-  if (chunks == nullptr) CannotGrow(t);
-  e.chunks = chunks;
-  e.chunks[e.chunkCount] =
-      static_cast<unsigned char*>(std::malloc(CHUNK_ENTRIES * e.keyBytes + CHUNK_DIFFERENCES + CHUNK_BASES));
-  if (e.chunks[e.chunkCount] == nullptr) CannotGrow(t);
-  ++e.chunkCount;
-}
-
-// Sets the values of the entry `number`, the last one stored.
-void SetValues(const AccountTable& t, KeyedEntries& e, uint32_t number, int32_t account, int32_t stamp) {
-  signed char* d = Differences(e, number);
-  if (number % VALUE_GROUP == 0) {
-    unsigned char* base = Base(e, number);
-    std::memcpy(base, &account, sizeof account);
-    std::memcpy(base + sizeof account, &stamp, sizeof stamp);
-    d[0] = d[1] = 0;
-    return;
+// Makes room for one more record in the buffer: writes the buffer out to the file, or,
+// without one, lets the buffer grow.
+void MakeRoom(const AccountTable& t, KeyedEntries& e) {
+  size_t bytes = RecordBytes(e), held = e.used - e.written;
+  if (e.buffer != nullptr && held < e.bufferRoom) return;
+  if (e.buffer != nullptr && !e.fileFailed) {
+    if (e.file == nullptr) e.file = std::tmpfile();
+    // A long's offsets bound the file; a partial write is never read, as the records
+    // stay in the buffer.
+    bool fits = static_cast<uint64_t>(e.used) * bytes <= static_cast<uint64_t>(LONG_MAX);
+    if (e.file != nullptr && fits && std::fseek(e.file, static_cast<long>(e.written * bytes), SEEK_SET) == 0 &&
+        std::fwrite(e.buffer, bytes, held, e.file) == held && std::fflush(e.file) == 0) {
+      e.written = e.used;
+      return;
+    }
+    e.fileFailed = true;
   }
-  int32_t baseAccount, baseStamp;
-  ReadBase(e, number, &baseAccount, &baseStamp);
-  int64_t da = static_cast<int64_t>(account) - baseAccount, ds = static_cast<int64_t>(stamp) - baseStamp;
-  if (da > WIDE && da <= 127 && ds > WIDE && ds <= 127) {
-    d[0] = static_cast<signed char>(da);
-    d[1] = static_cast<signed char>(ds);
-    return;
-  }
-  if (e.wideCount == e.wideRoom) {
-    uint32_t room = e.wideRoom == 0 ? 16 : e.wideRoom * 2;
-    auto* wide = static_cast<WideEntry*>(std::realloc(e.wide, room * sizeof(WideEntry)));
-    if (room <= e.wideRoom || wide == nullptr) CannotGrow(t);
-    e.wide = wide;
-    e.wideRoom = room;
-  }
-  e.wide[e.wideCount++] = WideEntry{number, account, stamp};
-  d[0] = d[1] = static_cast<signed char>(WIDE);
+  size_t room = e.buffer == nullptr ? BUFFER_BYTES / bytes : e.bufferRoom * 2;
+  auto* buffer = static_cast<unsigned char*>(std::realloc(e.buffer, room * bytes));
+  if (buffer == nullptr) CannotGrow(t);
+  e.buffer = buffer;
+  e.bufferRoom = room;
 }
 
 void StoreEntry(const char* key, int account, int stamp) {
@@ -287,21 +264,26 @@ void StoreEntry(const char* key, int account, int stamp) {
   if (t == nullptr || n == 0) return;  // an empty key is never found
   TableKey k = MakeKey(key, n);
   KeyedEntries& e = EntriesOf(*t, k);
-  if (e.slots != 0 && e.index[FindSlot(e, k.bytes)] != 0) return;  // the first entry stays
+  uint32_t hash = HashOf(k.bytes, e.keyBytes);
+  if (e.slots != 0 && e.index[FindSlot(e, k.bytes, hash)] != 0) return;  // the first entry stays
   if (e.used == UINT32_MAX - 1) CannotGrow(*t);
-  if (e.used == e.chunkCount * CHUNK_ENTRIES) AddChunk(*t, e);
-  if (static_cast<uint64_t>(e.used + 1) * LOAD_DENOMINATOR > static_cast<uint64_t>(e.slots) * LOAD_NUMERATOR)
-    GrowIndex(*t, e);
-  std::memcpy(Entry(e, e.used), k.bytes, e.keyBytes);
-  SetValues(*t, e, e.used, account, stamp);
-  e.index[FindSlot(e, k.bytes)] = ++e.used;
+  MakeRoom(*t, e);
+  unsigned char* record = e.buffer + (e.used - e.written) * RecordBytes(e);
+  int32_t values[2] = {account, stamp};
+  std::memcpy(record, k.bytes, e.keyBytes);
+  std::memcpy(record + e.keyBytes, values, VALUE_BYTES);
+  ++e.used;
+  if (static_cast<uint64_t>(e.used) * LOAD_DENOMINATOR > static_cast<uint64_t>(e.slots) * LOAD_NUMERATOR)
+    GrowIndex(*t, e);  // places every record, this one too
+  else
+    Place(e, e.used - 1, hash);
 }
 
 void ReleaseEntries(KeyedEntries& e) {
-  for (uint32_t i = 0; i < e.chunkCount; ++i) std::free(e.chunks[i]);
-  std::free(e.chunks);
+  if (e.file != nullptr) std::fclose(e.file);  // a temporary file goes when closed
+  std::free(e.buffer);
   std::free(e.index);
-  std::free(e.wide);
+  std::free(e.tags);
 }
 
 void ReleaseTable() {
@@ -342,8 +324,15 @@ bool FindAccount(const char* key, int* account, int* stamp) {
   TableKey k = MakeKey(key, n);
   const KeyedEntries& e = EntriesOf(*t, k);
   if (e.slots == 0) return false;
-  uint32_t number = e.index[FindSlot(e, k.bytes)];
-  if (number != 0) Values(e, number - 1, account, stamp);
+  uint32_t number = e.index[FindSlot(e, k.bytes, HashOf(k.bytes, e.keyBytes))];
+  if (number != 0) {
+    unsigned char record[MAX_RECORD_BYTES];
+    ReadRecords(e, number - 1, 1, record);
+    int32_t values[2];
+    std::memcpy(values, record + e.keyBytes, VALUE_BYTES);
+    *account = values[0];
+    *stamp = values[1];
+  }
   return *account != 0;
 }
 

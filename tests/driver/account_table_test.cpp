@@ -1,9 +1,14 @@
 // The account table and the checkpoint file: matching, bounds and bad lines.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -157,29 +162,56 @@ TEST_F(AccountTable, EveryKeyFindsItsFirstEntryAcrossGrowth) {
   EXPECT_FALSE(FindAccount("", &account, &stamp));
 }
 
-// Every business number of a run longer than a chunk of entries finds its first entry
-// across the chunks and the index's growth, in either case, while the same numbers with
-// another program account find nothing.
-TEST_F(AccountTable, BusinessNumbersPastAChunkFindTheirFirstEntry) {
-  Read("");
-  constexpr int kClients = 70000;  // more than one chunk of entries
+// A long run's business numbers: 70,000 keys, then every seventh again in the other case
+// with another account. Each finds the account and stamp of its first entry, in either
+// case, and the same numbers under another program account find nothing.
+bool LongRunFindsEveryFirstEntry() {
+  constexpr int kClients = 70000;
   auto key = [](int i, const char* program) {
     char text[32];
     std::snprintf(text, sizeof text, "%09d%s%04d", 100000000 + i * 7919, program, i % 10000);
     return std::string(text);
   };
-  for (int i = 0; i < kClients; ++i) ASSERT_TRUE(AddAccount(key(i, "RC").c_str(), 1 + i, 1000 + i / 3));
-  for (int i = 0; i < kClients; i += 7) ASSERT_TRUE(AddAccount(key(i, "rc").c_str(), 900000 + i, 5));
+  bool ok = true;
+  for (int i = 0; i < kClients; ++i) ok = AddAccount(key(i, "RC").c_str(), 1 + i, 1000 + i / 3) && ok;
+  for (int i = 0; i < kClients; i += 7) ok = AddAccount(key(i, "rc").c_str(), 900000 + i, 5) && ok;
   int account = 0, stamp = 0;
-  for (int i = 0; i < kClients; ++i) {
-    for (const char* program : {"RC", "rc"}) {
-      ASSERT_TRUE(FindAccount(key(i, program).c_str(), &account, &stamp)) << key(i, program);
-      ASSERT_EQ(account, 1 + i) << key(i, program);
-      ASSERT_EQ(stamp, 1000 + i / 3) << key(i, program);
-    }
-    ASSERT_FALSE(FindAccount(key(i, "RT").c_str(), &account, &stamp)) << key(i, "RT");
+  for (int i = 0; i < kClients && ok; ++i) {
+    for (const char* program : {"RC", "rc"})
+      ok = ok && FindAccount(key(i, program).c_str(), &account, &stamp) && account == 1 + i && stamp == 1000 + i / 3;
+    ok = ok && !FindAccount(key(i, "RT").c_str(), &account, &stamp);
   }
+  return ok;
 }
+
+// The older entries are read back from the table's temporary file.
+TEST_F(AccountTable, ALongRunFindsEveryFirstEntry) {
+  Read("");
+  EXPECT_TRUE(LongRunFindsEveryFirstEntry());
+}
+
+#ifndef _WIN32
+// Without a temporary file, because none can be opened or because writes to it start to
+// fail part of the way, the table keeps the later entries in memory and finds them all.
+TEST_F(AccountTable, WithoutItsTemporaryFileTheTableKeepsEveryEntry) {
+  Read("");
+  auto noFile = [] {
+    rlimit none = {0, 0};
+    getrlimit(RLIMIT_NOFILE, &none);
+    none.rlim_cur = 0;  // no descriptor can be opened
+    return setrlimit(RLIMIT_NOFILE, &none) == 0 && LongRunFindsEveryFirstEntry();
+  };
+  EXPECT_EXIT(std::exit(noFile() ? 0 : 1), testing::ExitedWithCode(0), "");
+  auto fileFillsUp = [] {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+    rlimit small = {0, 0};
+    getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 100000;  // some of the records fit, the rest do not
+    return setrlimit(RLIMIT_FSIZE, &small) == 0 && LongRunFindsEveryFirstEntry();
+  };
+  EXPECT_EXIT(std::exit(fileFillsUp() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+#endif
 
 // Keys are kept in one of three forms, a number (business numbers with or without their
 // program account, and digits alone), packed (other keys of digits and letters) or as text
