@@ -191,25 +191,32 @@ TEST_F(AccountTable, ALongRunFindsEveryFirstEntry) {
 }
 
 #ifndef _WIN32
+// Runs the long run with the process's limit `resource` lowered to `limit`, then raised
+// back (the sanitizers read /proc at exit).
+bool LongRunUnderLimit(int resource, rlim_t limit) {
+  rlimit old = {0, 0};
+  if (getrlimit(resource, &old) != 0) return false;
+  rlimit lowered = old;
+  lowered.rlim_cur = limit;
+  if (setrlimit(resource, &lowered) != 0) return false;
+  bool ok = LongRunFindsEveryFirstEntry();
+  return setrlimit(resource, &old) == 0 && ok;
+}
+
 // Without a temporary file, because none can be opened or because writes to it start to
 // fail part of the way, the table keeps the later entries in memory and finds them all.
 TEST_F(AccountTable, WithoutItsTemporaryFileTheTableKeepsEveryEntry) {
   Read("");
-  auto noFile = [] {
-    rlimit none = {0, 0};
-    getrlimit(RLIMIT_NOFILE, &none);
-    none.rlim_cur = 0;  // no descriptor can be opened
-    return setrlimit(RLIMIT_NOFILE, &none) == 0 && LongRunFindsEveryFirstEntry();
-  };
-  EXPECT_EXIT(std::exit(noFile() ? 0 : 1), testing::ExitedWithCode(0), "");
-  auto fileFillsUp = [] {
-    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
-    rlimit small = {0, 0};
-    getrlimit(RLIMIT_FSIZE, &small);
-    small.rlim_cur = 100000;  // some of the records fit, the rest do not
-    return setrlimit(RLIMIT_FSIZE, &small) == 0 && LongRunFindsEveryFirstEntry();
-  };
-  EXPECT_EXIT(std::exit(fileFillsUp() ? 0 : 1), testing::ExitedWithCode(0), "");
+  // No descriptor can be opened.
+  EXPECT_EXIT(std::exit(LongRunUnderLimit(RLIMIT_NOFILE, 0) ? 0 : 1), testing::ExitedWithCode(0), "");
+  // Some of the records fit in the file, the rest do not; a write past the limit fails
+  // instead of ending the process.
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        std::exit(LongRunUnderLimit(RLIMIT_FSIZE, 100000) ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 #endif
 
