@@ -250,8 +250,8 @@ TEST_F(AccountTable, KeysOfEachFormFindOnlyTheirOwnEntry) {
       EXPECT_EQ(stamp, 50 + static_cast<int>(i)) << key;
     }
   }
-  const char* missing[] = {"123456789RC0000", "123456789RC00010", "123456789RC0003", "y", "a",
-                           "1", "01", "zzzzzzzzzzzzzz", "0000000000000000", "123-456-78",
+  const char* missing[] = {"123456789RC000", "123456789RC0000", "123456789RC00010", "123456789RC0003",
+                           "y", "a", "1", "01", "zzzzzzzzzzzzzz", "0000000000000000", "123-456-78",
                            "123_456_789",   "BN  42", "caf", "a-b", "", "12345678",
                            "1234567890", "0123456789", "123456788RC0001", "023456789RC0001",
                            "123456789RD0001", "123456789SC0001", "123456789RC1001",
