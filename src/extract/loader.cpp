@@ -153,9 +153,25 @@ unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count -
 enum class LineStep { Next, Separator, Overflow };
 
 // Stores the block's line `b.count` (len bytes at text, which fit) into CltBuff and the
-// index.
+// index. kWide: the line lies in the source's window, which holds more than
+// MAX_LINE_CHARS + SCAN_SLACK bytes from its start, and CltBuff has MAX_LINE_CHARS bytes
+// of room past the line's place; a line of up to eight bytes, an empty one too, is then
+// copied as eight bytes whole, and its text bit set without a test of its length: which
+// lines are empty follows no pattern a branch could foresee. The bytes copied past the
+// line's end are overwritten by the lines after it or lie past the block's last line,
+// where nothing reads.
+template <bool kWide>
 [[gnu::always_inline]] inline void StoreLine(const char* text, size_t len, BlockState& b) {
-  if (len > 0) {
+  if constexpr (kWide) {
+    if (len <= sizeof(uint64_t)) [[likely]] {
+      uint64_t lane;
+      std::memcpy(&lane, text, sizeof lane);
+      std::memcpy(b.buff + b.writePos, &lane, sizeof lane);
+    } else {
+      std::memcpy(b.buff + b.writePos, text, len);
+    }
+    NoteLineTextIf(b.marks, b.count, len > 0);
+  } else if (len > 0) {
     std::memcpy(b.buff + b.writePos, text, len);
     NoteLineText(b.marks, b.count);
   }
@@ -167,16 +183,21 @@ enum class LineStep { Next, Separator, Overflow };
 }
 
 // One line of the block (len bytes at text, not terminated) into CltBuff and the index.
-// kRoomKnown: the caller knows the line fits CltBuff, which is then not tested.
-template <bool kRoomKnown = false>
+// kInWindow: the line lies in the source's window as the walk takes it (text[len] is its
+// line end, so the first byte tells a separator or marker and a blank run stops there);
+// kRoomKnown: the caller knows the line fits CltBuff with MAX_LINE_CHARS to spare, which
+// is then not tested.
+template <bool kInWindow = false, bool kRoomKnown = false>
 inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
-  if (IsSeparator(text, len)) return LineStep::Separator;
-  if (IsMarker(text, len)) {
-    CountMarkerLine(b.count);
-    return LineStep::Next;
+  if (!kInWindow || text[0] == '#') [[unlikely]] {
+    if (IsSeparator(text, len)) return LineStep::Separator;
+    if (IsMarker(text, len)) {
+      CountMarkerLine(b.count);
+      return LineStep::Next;
+    }
   }
   ++b.count;
-  while (len > 0 && *text == ' ') {
+  while ((kInWindow || len > 0) && *text == ' ') {
     ++text;
     --len;
   }
@@ -184,16 +205,17 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
     LoseLine("\n*** Warning *** CltBuff too small some data lost\n\n", b.count, text, len);
     return LineStep::Overflow;
   }
+  constexpr bool kWide = kInWindow && kRoomKnown;
   // One test for the two limits of the count, which nearly every line is below.
   if (b.count > b.plainUpTo) [[unlikely]] {
     if (b.count >= CLT_FIELD_IDX_SIZE) {
       LoseLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n", b.count, text, len);
       return LineStep::Overflow;
     }
-    StoreLine(text, len, b);
+    StoreLine<kWide>(text, len, b);
     return b.count > b.fieldCount ? LineStep::Overflow : LineStep::Next;
   }
-  StoreLine(text, len, b);
+  StoreLine<kWide>(text, len, b);
   return LineStep::Next;
 }
 
@@ -234,7 +256,7 @@ BlockEnd ReadBlock(char* line) {
         if (!BufferedSource::ScanPlainLine(at, MAX_LINE_CHARS, &len, &taken)) return false;
         const char* text = reinterpret_cast<const char*>(at);
         at += taken;
-        step = TakeLine<kRoomKnown>(text, len, b);
+        step = TakeLine<true, kRoomKnown>(text, len, b);
         if (step != LineStep::Next) return false;
       }
       return true;

@@ -246,6 +246,12 @@ TEST_F(Loader, EveryLineKindInALongBlock) {
       {"12345678\n", {"12345678"}},
       {"123456789\n", {"123456789"}},
       {"#[marker\n", {}},
+      // Lines that begin with '#' and are no separator or marker are data lines.
+      {"#\n", {"#"}},
+      {"###\n", {"###"}},
+      {"#x\r\n", {"#x"}},
+      {"  #[after blanks\n", {"#[after blanks"}},
+      {"   \n", {""}},
   };
   // Long lines, fewer of them so that the block fits the client buffer; long marker
   // lines, which take no room there, make the file longer than one read.
@@ -268,8 +274,10 @@ TEST_F(Loader, EveryLineKindInALongBlock) {
   bytes += "#####\nnext\n";
   ASSERT_EQ(Open(bytes), 0);
   ASSERT_EQ(LoadClient(), static_cast<int>(expected.size()));
-  for (size_t p = 0; p < expected.size(); ++p)
+  for (size_t p = 0; p < expected.size(); ++p) {
     ASSERT_EQ(Line(static_cast<unsigned>(p + 1)), expected[p]) << "line " << p + 1;
+    ASSERT_EQ(ClientLineLength(static_cast<unsigned>(p + 1)), expected[p].size()) << "line " << p + 1;
+  }
   ASSERT_EQ(LoadClient(), 1);
   EXPECT_EQ(Line(1), "next");
   EXPECT_EQ(LoadClient(), 0);
