@@ -23,7 +23,7 @@ constexpr unsigned HEADER_MAX = 256;   // bytes of the header line that are read
 constexpr unsigned MARKERS_KEPT = 64;  // marker lines of a block whose places are kept
 
 FILE* g_pFile = nullptr;               // the open extraction file
-char* CltBuff = nullptr;               // CLTBUFF_SIZE bytes; offset 0 holds an empty text
+char* CltBuff = nullptr;               // CLTBUFF_SIZE bytes and the slack; offset 0 holds an empty text
 uint32_t* CltFieldIdx = nullptr;       // CLT_FIELD_IDX_SIZE offsets into CltBuff; 0 = no line
 unsigned g_lineCount = 0;              // data lines of the current client
 unsigned g_clientOrdinal = 0;          // position of the current client in the file
@@ -323,7 +323,7 @@ int XferLdr(const char* path) {
 
   TransferContext& context = Transfer();
   context.source = new (std::nothrow) BufferedSource(g_pFile);
-  CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE, 1));
+  CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE + CLTBUFF_SLACK, 1));
   // The index and, after its entries, the lines' lengths: one allocation.
   CltFieldIdx = static_cast<uint32_t*>(
       std::calloc(CLT_FIELD_IDX_SIZE * (sizeof(uint32_t) + sizeof(uint8_t)), 1));
