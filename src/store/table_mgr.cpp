@@ -19,6 +19,7 @@ TableMgr::TableMgr(const GroupKeywordList& groups)
       m_ppNames(nullptr),
       m_pKeywords(nullptr),
       m_nKeywords(0),
+      m_bStrictlyAscending(true),
       m_nWalk(-1) {
   // Without the list the table cannot be filled: that is the table's own failure.
   if (groups.keywords != nullptr || groups.count == 0)
@@ -27,6 +28,8 @@ TableMgr::TableMgr(const GroupKeywordList& groups)
     FatalExit(kFatalExitStatus, "Error in allocing KeyWord table in TableMgr::TableMgr\n");
   for (unsigned i = 0; i < groups.count; ++i) m_pKeywords[i] = KeyWordEntry{groups.keywords[i], nullptr};
   m_nKeywords = static_cast<int>(groups.count);
+  for (int i = 1; i < m_nKeywords; ++i)
+    if (m_pKeywords[i - 1].keyword >= m_pKeywords[i].keyword) m_bStrictlyAscending = false;
 
   m_pColumns = new (std::nothrow) FarObjMgr("Columns", sizeof(Column), COLUMNS_PER_PAGE, MAX_COLUMNS);
   m_pCells = new (std::nothrow) FarObjMgr("Cells", sizeof(Cell), CELLS_PER_PAGE, MAX_CELLS);
@@ -56,6 +59,20 @@ void TableMgr::Reset() {
 }
 
 int TableMgr::FindEntry(int keyword) const {
+  // Each keyword once: the halving below keeps the half that can hold it by a select, not
+  // a branch (a store takes thousands of lookups per client, of keywords in no order a
+  // branch could foresee), and ends at the one entry that can match.
+  if (m_bStrictlyAscending) {
+    if (m_nKeywords == 0) return -1;
+    const KeyWordEntry* base = m_pKeywords;
+    for (int n = m_nKeywords; n > 1;) {
+      int half = n / 2;
+      base = base[half - 1].keyword < keyword ? base + half : base;
+      n -= half;
+    }
+    return base->keyword == keyword ? static_cast<int>(base - m_pKeywords) : -1;
+  }
+  // A keyword listed twice: the search's own path decides which entry it finds.
   int low = 0;
   int high = m_nKeywords - 1;
   while (low <= high) {

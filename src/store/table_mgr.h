@@ -99,6 +99,7 @@ class TableMgr {
   const char** m_ppNames;    // names by index, copies in the strings pool; null until used
   KeyWordEntry* m_pKeywords; // one entry per group keyword, ascending; fixed
   int m_nKeywords;           // entries in m_pKeywords
+  bool m_bStrictlyAscending; // no keyword listed twice: any search finds the one entry
   int m_nWalk;               // entry last returned by FirstColumn / NextColumn
 };
 
