@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -122,8 +123,11 @@ struct BlockState {
   unsigned fieldCount;  // the converter's data lines per block
   unsigned plainUpTo;   // data lines up to this one are stored and the block goes on:
                         // the smaller of fieldCount and the index's last entry
+  unsigned fastUpTo;    // TakeShortLine takes lines up to this one: plainUpTo, held below
+                        // the text marks' positions (0 when there are no marks)
   unsigned count;       // data lines so far
   unsigned highest;     // index entries set
+  unsigned written;     // TakeEmptyRun wrote index entries up to this one (0 for none)
   unsigned writePos;    // next free byte of CltBuff
   LineTextMarks marks;  // where the lines with text are noted
 };
@@ -219,6 +223,68 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   return LineStep::Next;
 }
 
+// The walk's common line in few instructions and one predictable branch: shorter than
+// eight bytes (two lines in three are empty, most others short amounts), ended by CR or
+// LF, neither '#' nor a blank first, and the block's count below b.fastUpTo. It is what
+// ScanPlainLine and TakeLine<true, true> make of such a line. at has more than
+// MAX_LINE_CHARS + SCAN_SLACK bytes after it and CltBuff MAX_LINE_CHARS bytes of room.
+// Returns the bytes taken with the line end; 0, nothing stored, for any other line.
+[[gnu::always_inline]] inline size_t TakeShortLine(const unsigned char* at, BlockState& b) {
+  uint64_t lane;
+  std::memcpy(&lane, at, sizeof lane);
+  // A byte below 27 sets the top bit of its lane (as in ScanPlainLine).
+  uint64_t low = (lane - 0x1B1B1B1B1B1B1B1BULL) & ~lane & 0x8080808080808080ULL;
+  unsigned char first = static_cast<unsigned char>(lane);
+  if ((low == 0) | (first == '#') | (first == ' ') | (b.count >= b.fastUpTo)) return 0;
+  unsigned len = static_cast<unsigned>(__builtin_ctzll(low)) / 8;
+  unsigned char end = at[len];
+  if (end != '\r' && end != '\n') return 0;  // 0, 26 and the like: the full rules
+  bool pair = (end ^ at[len + 1]) == ('\r' ^ '\n');
+  unsigned count = ++b.count;
+  std::memcpy(b.buff + b.writePos, &lane, sizeof lane);
+  b.buff[b.writePos + len] = 0;
+  b.index[count] = b.writePos;
+  LineLengths(b)[count] = static_cast<uint8_t>(len);
+  unsigned field = b.marks.positionField[count];
+  b.marks.bits[field / 64] |= static_cast<uint64_t>((len != 0) & (field != 0)) << (field % 64);
+  b.highest = count;
+  b.writePos += len + 1;
+  return len + 1 + (pair ? 1 : 0);
+}
+
+// The run of empty lines (LF alone) at `at`, up to seven of them, taken at once: their
+// ends, index entries and lengths are stored eight at a time whatever the run's length,
+// so that no branch depends on it (runs of empty lines are short and of every length).
+// Entries past the run are overwritten by the lines after it, or cleared when the block
+// ends (b.written). An LF before CR is a line end with its partner, left to the line
+// path. Needs what TakeShortLine needs and eight more index entries below b.fastUpTo.
+// Returns the bytes taken, 0 to 7.
+[[gnu::always_inline]] inline size_t TakeEmptyRun(const unsigned char* at, BlockState& b) {
+  if (b.count + 8 > b.fastUpTo) return 0;
+  uint64_t lane;
+  std::memcpy(&lane, at, sizeof lane);
+  uint64_t other = lane ^ 0x0A0A0A0A0A0A0A0AULL;  // 0 in the lanes that hold LF
+  // The top bit of every lane that is not 0 (exact: no carry crosses a lane).
+  uint64_t notLf = (((other & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | other) & 0x8080808080808080ULL;
+  // Up to seven: the top lane's bit set keeps the count clear of a test for none.
+  unsigned run = static_cast<unsigned>(__builtin_ctzll(notLf | 0x8000000000000000ULL)) / 8;
+  run -= static_cast<unsigned>((run > 0) & (at[run] == '\r'));
+  unsigned count = b.count;
+  unsigned writePos = b.writePos;
+  const uint64_t zeros = 0;
+  std::memcpy(b.buff + writePos, &zeros, sizeof zeros);
+  // The entries writePos, writePos + 1, ... two to a 64-bit store (little-endian).
+  uint64_t pair = writePos | (uint64_t{writePos + 1} << 32);
+  for (unsigned i = 0; i < 8; i += 2, pair += 0x0000000200000002ULL)
+    std::memcpy(b.index + count + 1 + i, &pair, sizeof pair);
+  std::memcpy(LineLengths(b) + count + 1, &zeros, sizeof zeros);
+  b.written = count + 8;
+  b.count = count + run;
+  b.highest = count + run;
+  b.writePos = writePos + run;
+  return run;
+}
+
 // Reads the lines of one block into CltBuff; returns how the block ended. Most lines are
 // taken where they lie in the source's buffer, walked with the position in a local; the
 // lines this cannot take, and those near the end of the buffered bytes, go through
@@ -228,8 +294,10 @@ BlockEnd ReadBlock(char* line) {
   BufferedSource& source = *context.source;
   unsigned fieldCount = g_pConverter->FieldCount();
   unsigned plainUpTo = fieldCount < CLT_FIELD_IDX_SIZE - 1 ? fieldCount : CLT_FIELD_IDX_SIZE - 1;
-  BlockState b{CltBuff, CltFieldIdx, fieldCount, plainUpTo, g_lineCount,
-               context.highestIdx, 1, MarksForBlock()};
+  LineTextMarks marks = MarksForBlock();
+  unsigned fastUpTo = marks.positions == 0 ? 0 : std::min(plainUpTo, marks.positions - 1);
+  BlockState b{CltBuff, CltFieldIdx, fieldCount, plainUpTo, fastUpTo, g_lineCount,
+               context.highestIdx, 0, 1, marks};
   LineStep step = LineStep::Next;
   for (;;) {
     size_t available;
@@ -252,6 +320,13 @@ BlockEnd ReadBlock(char* line) {
     // block's end. Each turn of the outer loop begins with step at Next.
     auto walk = [&]<bool kRoomKnown>(const unsigned char* end) {
       while (at < end) {
+        if constexpr (kRoomKnown) {
+          if (size_t took = TakeShortLine(at, b)) {
+            at += took;
+            at += TakeEmptyRun(at, b);
+            continue;
+          }
+        }
         size_t len, taken;
         if (!BufferedSource::ScanPlainLine(at, MAX_LINE_CHARS, &len, &taken)) return false;
         const char* text = reinterpret_cast<const char*>(at);
@@ -274,6 +349,9 @@ BlockEnd ReadBlock(char* line) {
     if (step != LineStep::Next) break;
   }
   g_lineCount = b.count;
+  // Entries TakeEmptyRun wrote past the block's last line hold no line.
+  if (b.written > b.highest)
+    std::memset(b.index + b.highest + 1, 0, (b.written - b.highest) * sizeof b.index[0]);
   // The line past the format's fields that ended the block is stored, yet carries no field.
   if (step == LineStep::Overflow && b.count > b.fieldCount && b.highest == b.count && LineLengths(b)[b.count] > 0)
     NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), b.buff + b.index[b.count], LineLengths(b)[b.count], 0);
