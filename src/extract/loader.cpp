@@ -24,8 +24,13 @@ constexpr unsigned HEADER_MAX = 256;   // bytes of the header line that are read
 constexpr unsigned MARKERS_KEPT = 64;  // marker lines of a block whose places are kept
 
 FILE* g_pFile = nullptr;               // the open extraction file
+// An offset into CltBuff. Two bytes, so that the index entries a client's reads look up
+// take half the cache lines they took as four.
+using LineOffset = uint16_t;
+static_assert(CLTBUFF_SIZE + CLTBUFF_SLACK <= 65536, "every offset of CltBuff fits a LineOffset");
+
 char* CltBuff = nullptr;               // CLTBUFF_SIZE bytes and the slack; offset 0 holds an empty text
-uint32_t* CltFieldIdx = nullptr;       // CLT_FIELD_IDX_SIZE offsets into CltBuff; 0 = no line
+LineOffset* CltFieldIdx = nullptr;     // CLT_FIELD_IDX_SIZE offsets into CltBuff; 0 = no line
 unsigned g_lineCount = 0;              // data lines of the current client
 unsigned g_clientOrdinal = 0;          // position of the current client in the file
 XferProg* g_pConverter = nullptr;      // the converter of this transfer
@@ -119,7 +124,7 @@ inline bool NextLine(BufferedSource& source, char* line, const char** text, size
 // CltBuff could otherwise alias them and force them to be read again per line.
 struct BlockState {
   char* buff;
-  uint32_t* index;      // CltFieldIdx, with the lines' lengths after its entries
+  LineOffset* index;    // CltFieldIdx, with the lines' lengths after its entries
   unsigned fieldCount;  // the converter's data lines per block
   unsigned plainUpTo;   // data lines up to this one are stored and the block goes on:
                         // the smaller of fieldCount and the index's last entry
@@ -180,7 +185,7 @@ template <bool kWide>
     NoteLineText(b.marks, b.count);
   }
   b.buff[b.writePos + len] = 0;
-  b.index[b.count] = b.writePos;
+  b.index[b.count] = static_cast<LineOffset>(b.writePos);
   LineLengths(b)[b.count] = static_cast<uint8_t>(len);  // len <= MAX_LINE_CHARS
   b.highest = b.count;
   b.writePos += static_cast<unsigned>(len) + 1;
@@ -243,7 +248,7 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   unsigned count = ++b.count;
   std::memcpy(b.buff + b.writePos, &lane, sizeof lane);
   b.buff[b.writePos + len] = 0;
-  b.index[count] = b.writePos;
+  b.index[count] = static_cast<LineOffset>(b.writePos);
   LineLengths(b)[count] = static_cast<uint8_t>(len);
   unsigned field = b.marks.positionField[count];
   b.marks.bits[field / 64] |= static_cast<uint64_t>((len != 0) & (field != 0)) << (field % 64);
@@ -273,10 +278,12 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
   unsigned writePos = b.writePos;
   const uint64_t zeros = 0;
   std::memcpy(b.buff + writePos, &zeros, sizeof zeros);
-  // The entries writePos, writePos + 1, ... two to a 64-bit store (little-endian).
-  uint64_t pair = writePos | (uint64_t{writePos + 1} << 32);
-  for (unsigned i = 0; i < 8; i += 2, pair += 0x0000000200000002ULL)
-    std::memcpy(b.index + count + 1 + i, &pair, sizeof pair);
+  // The entries writePos to writePos + 7, four to a 64-bit store (little-endian; none
+  // reaches 65536, so no lane carries into the next).
+  uint64_t four = writePos * 0x0001000100010001ULL + 0x0003000200010000ULL;
+  std::memcpy(b.index + count + 1, &four, sizeof four);
+  four += 0x0004000400040004ULL;
+  std::memcpy(b.index + count + 5, &four, sizeof four);
   std::memcpy(LineLengths(b) + count + 1, &zeros, sizeof zeros);
   b.written = count + 8;
   b.count = count + run;
@@ -403,8 +410,8 @@ int XferLdr(const char* path) {
   context.source = new (std::nothrow) BufferedSource(g_pFile);
   CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE + CLTBUFF_SLACK, 1));
   // The index and, after its entries, the lines' lengths: one allocation.
-  CltFieldIdx = static_cast<uint32_t*>(
-      std::calloc(CLT_FIELD_IDX_SIZE * (sizeof(uint32_t) + sizeof(uint8_t)), 1));
+  CltFieldIdx = static_cast<LineOffset*>(
+      std::calloc(CLT_FIELD_IDX_SIZE * (sizeof(LineOffset) + sizeof(uint8_t)), 1));
   context.lineLen =
       CltFieldIdx == nullptr ? nullptr : reinterpret_cast<uint8_t*>(CltFieldIdx + CLT_FIELD_IDX_SIZE);
   if (context.source == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr ||
