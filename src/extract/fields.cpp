@@ -150,10 +150,19 @@ bool AnyDataList(std::span<const int> fields) {
   return firstHasData;
 }
 
-long FieldLong(int fieldNum) {
+bool ReadFieldLong(int fieldNum, long* value) {
   char text[FIELD_BUF_SIZE];
-  if (!GetField(fieldNum, text)) return 0;
-  return TextToLongWithoutCommas(text);
+  std::memset(text, 0, 16);  // BufferTextToLongWithoutCommas reads 16 bytes
+  *value = 0;
+  if (!GetField(fieldNum, text)) return false;
+  *value = BufferTextToLongWithoutCommas(text);
+  return true;
+}
+
+long FieldLong(int fieldNum) {
+  long value;
+  ReadFieldLong(fieldNum, &value);
+  return value;
 }
 
 long RawFieldLong(int fieldNum) {
