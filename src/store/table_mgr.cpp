@@ -67,7 +67,8 @@ int TableMgr::FindEntry(int keyword) const {
     const KeyWordEntry* base = m_pKeywords;
     for (int n = m_nKeywords; n > 1;) {
       int half = n / 2;
-      base = base[half - 1].keyword < keyword ? base + half : base;
+      // A mask, not a conditional expression, which GCC turns back into a branch here.
+      base += static_cast<unsigned>(half) & (0u - static_cast<unsigned>(base[half - 1].keyword < keyword));
       n -= half;
     }
     return base->keyword == keyword ? static_cast<int>(base - m_pKeywords) : -1;
