@@ -318,6 +318,8 @@ int RunTransfer(const TransferOptions& options) {
   run.dbPath = AbsolutePath(options.db);
   run.reportPath = options.reportCsv;
   run.verbose = options.verbose && !options.quiet;
+  run.wantNotes = !options.quiet || !options.reportCsv.empty() || !options.reportJson.empty() ||
+                  !options.notesPath.empty();
   run.progress = ChooseProgressMode(options.quiet, options.verbose, isatty(STDERR_FILENO) == 1,
                                     std::getenv("TERM"));
   int fileFd = -1;

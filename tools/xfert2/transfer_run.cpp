@@ -247,7 +247,8 @@ int RunLibrary(TransferRun* run) {
   run->lastReport = std::chrono::steady_clock::now();
   run->ended.emplace([run](const EndedClient& client) { ShowStored(run, client); });
   XferT2_SetCallBack(1, run, OnProgress);
-  XferT2_SetNoteCallBack(run, OnNote);
+  // Without a callback the library keeps no record of the fields a client's steps read.
+  XferT2_SetNoteCallBack(run, run->wantNotes ? OnNote : nullptr);
   // Xfer_T2 takes the keyword path as a writable text.
   std::vector<char> keywords(run->keywords.begin(), run->keywords.end());
   keywords.push_back('\0');

@@ -42,6 +42,8 @@ struct TransferRun {
   BlockList libraryBlocks;           // the blocks of the copy the library reads, when
                                            // it leaves clients out (its line numbers)
   bool verbose = false;              // one line per client with its line and reason
+  bool wantNotes = true;             // the summary, a report or a notes file shows the
+                                     // library's review notes (else it gathers none)
   ProgressMode progress = ProgressMode::kNone;
   LibraryLog log;                    // the library's log lines, caught client by client
   int alreadyDone = 0;               // clients handled by earlier runs (--resume)
