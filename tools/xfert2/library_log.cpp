@@ -84,14 +84,11 @@ bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool d
   log->outFd = fd;
   log->toStdout = option == "-";
   log->clientLines = !log->path.empty();
-  std::fflush(stdout);
-  log->savedStdout = dup(STDOUT_FILENO);
-  log->captureFd = OpenCaptureFile();
-  if (log->savedStdout < 0 || log->captureFd < 0 || dup2(log->captureFd, STDOUT_FILENO) < 0) {
+  log->caught = CatchStdout();
+  if (log->caught == nullptr) {
     std::fprintf(stderr, "xfert2: cannot catch the library's log: %s. Nothing was transferred.\n",
                  std::strerror(errno));
-    for (int* open : {&log->outFd, &log->savedStdout, &log->captureFd})
-      if (*open >= 0) close(*open);
+    if (log->outFd >= 0) close(log->outFd);
     *log = LibraryLog{};
     return false;
   }
@@ -99,26 +96,22 @@ bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool d
 }
 
 void TakeLibraryLog(LibraryLog* log, const std::string& clientLine) {
-  if (log->captureFd < 0) return;
-  std::fflush(stdout);
-  std::string bytes;
-  if (!TakeCaptured(log->captureFd, &log->captured, &bytes)) log->writeFailed = true;
+  if (log->caught == nullptr) return;
+  std::string& bytes = log->taken;
+  if (!TakeCaught(log->caught, &bytes)) log->writeFailed = true;
   if (bytes.empty()) return;
   Count(log, bytes);
   if (log->outFd < 0) return;
-  if (log->clientLines && !clientLine.empty()) bytes = clientLine + "\n" + bytes;
+  if (log->clientLines && !clientLine.empty()) bytes.insert(0, clientLine + "\n");
   if (!WriteAll(log->outFd, bytes.data(), bytes.size())) log->writeFailed = true;
 }
 
 bool CloseLibraryLog(LibraryLog* log) {
-  if (log->captureFd < 0) return true;
+  if (log->caught == nullptr) return true;
   TakeLibraryLog(log, "");
   Count(log, "\n");  // a last line without its line end
-  std::fflush(stdout);
-  dup2(log->savedStdout, STDOUT_FILENO);
-  close(log->savedStdout);
-  close(log->captureFd);
-  log->captureFd = log->savedStdout = -1;
+  ReleaseStdout(log->caught);
+  log->caught = nullptr;
   if (log->outFd >= 0 && close(log->outFd) != 0) log->writeFailed = true;
   log->outFd = -1;
   if (log->defaultFile && log->lines == 0 && !log->writeFailed) {

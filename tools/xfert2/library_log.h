@@ -10,10 +10,11 @@
 
 namespace xfert2 {
 
+struct CaughtOutput;
+
 struct LibraryLog {
-  int captureFd = -1;    // memory file on standard output while the library runs
-  long captured = 0;     // the bytes of it already taken
-  int savedStdout = -1;  // standard output as it was before
+  CaughtOutput* caught = nullptr;  // standard output while the library runs
+  std::string taken;     // the bytes of the last take (their room kept from client to client)
   int outFd = -1;        // where the lines go: the log file, the saved standard output, or none
   bool clientLines = false;  // write a line naming the client before its lines (log files)
   bool toStdout = false;     // --log -: the lines go to standard output as they are

@@ -1,70 +1,93 @@
-// The capture file that catches the library's standard output: what each take returns,
-// and the emptying once it holds enough, through a second descriptor as stdout is one.
-#include <sys/stat.h>
+// Catching standard output while the library runs: what each take returns, that what was
+// written before the catch and after its release goes where standard output went, and
+// that a take is whole past the stream's buffer.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "process_io.h"
 
 namespace {
 
-void Write(int fd, const std::string& bytes) {
-  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-}
+// Descriptor 1 on a temporary file for the test's life, so what reaches it can be read.
+class StdoutOnFile {
+ public:
+  StdoutOnFile() {
+    std::fflush(stdout);
+    char name[] = "/tmp/stdout-catch-XXXXXX";
+    m_fd = mkstemp(name);
+    unlink(name);
+    m_saved = dup(STDOUT_FILENO);
+    dup2(m_fd, STDOUT_FILENO);
+  }
+  ~StdoutOnFile() {
+    std::fflush(stdout);
+    dup2(m_saved, STDOUT_FILENO);
+    close(m_saved);
+    close(m_fd);
+  }
+  std::string Reached() {
+    std::fflush(stdout);
+    std::string bytes;
+    char buf[4096];
+    for (off_t at = 0;;) {
+      ssize_t n = pread(m_fd, buf, sizeof buf, at);
+      if (n <= 0) return bytes;
+      bytes.append(buf, static_cast<size_t>(n));
+      at += n;
+    }
+  }
 
-long FileSize(int fd) {
-  struct stat info;
-  return fstat(fd, &info) == 0 ? static_cast<long>(info.st_size) : -1;
-}
+ private:
+  int m_fd = -1;
+  int m_saved = -1;
+};
 
-TEST(CaptureFile, EachTakeReturnsWhatWasWrittenSinceTheLast) {
-  int fd = xfert2::OpenCaptureFile();
-  ASSERT_GE(fd, 0);
-  int out = dup(fd);  // shares the offset, as standard output does
-  long taken = 0;
-  std::string bytes = "left";
-  ASSERT_TRUE(xfert2::TakeCaptured(fd, &taken, &bytes));
+TEST(StdoutCatch, TakesWhatWasWrittenSinceTheLastTakeAndNothingBeforeOrAfter) {
+  StdoutOnFile file;
+  std::printf("before ");  // still in the stream's buffer when the catch starts
+  xfert2::CaughtOutput* caught = xfert2::CatchStdout();
+  ASSERT_NE(caught, nullptr);
+  std::string bytes = "left over";
+  ASSERT_TRUE(xfert2::TakeCaught(caught, &bytes));
   EXPECT_EQ(bytes, "");
-  Write(out, "ERROR one\n");
-  ASSERT_TRUE(xfert2::TakeCaptured(fd, &taken, &bytes));
-  EXPECT_EQ(bytes, "ERROR one\n");
-  ASSERT_TRUE(xfert2::TakeCaptured(fd, &taken, &bytes));
+  std::printf("ERROR one %d\n", 1);
+  ASSERT_TRUE(xfert2::TakeCaught(caught, &bytes));
+  EXPECT_EQ(bytes, "ERROR one 1\n");
+  ASSERT_TRUE(xfert2::TakeCaught(caught, &bytes));
   EXPECT_EQ(bytes, "");
-  Write(out, "two, ");
-  Write(out, "three\n");
-  ASSERT_TRUE(xfert2::TakeCaptured(fd, &taken, &bytes));
+  std::fputs("two, ", stdout);
+  std::fwrite("three\n", 1, 6, stdout);
+  ASSERT_TRUE(xfert2::TakeCaught(caught, &bytes));
   EXPECT_EQ(bytes, "two, three\n");
-  EXPECT_EQ(taken, 21);
-  close(out);
-  close(fd);
+  std::printf("dropped at the release\n");
+  xfert2::ReleaseStdout(caught);
+  std::printf("after\n");
+  EXPECT_EQ(file.Reached(), "before after\n");
 }
 
-TEST(CaptureFile, IsEmptiedOnceItHoldsTheKeptSizeAndGoesOnFromItsStart) {
-  int fd = xfert2::OpenCaptureFile();
-  ASSERT_GE(fd, 0);
-  int out = dup(fd);
-  long taken = 0;
+TEST(StdoutCatch, ATakeHoldsEveryByteWrittenPastTheStreamsBuffer) {
+  StdoutOnFile file;
+  xfert2::CaughtOutput* caught = xfert2::CatchStdout();
+  ASSERT_NE(caught, nullptr);
+  std::string line(199, 'x');
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) {
+    line[0] = static_cast<char>('a' + i % 26);
+    std::printf("%s\n", line.c_str());
+    expected += line + "\n";
+  }
   std::string bytes;
-  std::string big(static_cast<size_t>(xfert2::kCaptureKept) - 3, 'x');
-  Write(out, big);
-  ASSERT_TRUE(xfert2::TakeCaptured(fd, &taken, &bytes));
-  EXPECT_EQ(bytes.size(), big.size());
-  EXPECT_EQ(FileSize(fd), xfert2::kCaptureKept - 3);  // not yet at the kept size
-  Write(out, "abcdef\n");                              // crosses it
-  ASSERT_TRUE(xfert2::TakeCaptured(fd, &taken, &bytes));
-  EXPECT_EQ(bytes, "abcdef\n");
-  EXPECT_EQ(taken, 0);
-  EXPECT_EQ(FileSize(fd), 0);
-  // The shared offset went back to 0 with it: the next lines start the file again.
-  Write(out, "after\n");
-  EXPECT_EQ(FileSize(fd), 6);
-  ASSERT_TRUE(xfert2::TakeCaptured(fd, &taken, &bytes));
-  EXPECT_EQ(bytes, "after\n");
-  close(out);
-  close(fd);
+  ASSERT_TRUE(xfert2::TakeCaught(caught, &bytes));
+  EXPECT_EQ(bytes.size(), expected.size());
+  EXPECT_TRUE(bytes == expected);
+  xfert2::ReleaseStdout(caught);
+  EXPECT_EQ(file.Reached(), "");
 }
 
 }  // namespace
