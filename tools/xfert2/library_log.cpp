@@ -59,9 +59,8 @@ std::string DefaultLogPath(const std::string& dbPath, std::time_t start) {
   return dbPath + "." + stamp + ".log";
 }
 
-bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool dryRun,
-                    std::time_t start, LibraryLog* log) {
-  *log = LibraryLog{};
+bool OpenLogOutput(const std::string& option, const std::string& dbPath, bool dryRun, std::time_t start,
+                   LibraryLog* log) {
   int fd = -1;
   if (option == "-") {
     fd = dup(STDOUT_FILENO);
@@ -79,20 +78,32 @@ bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool d
                  "can write to with --log FILE, or --log - for standard output. Nothing was "
                  "transferred.\n",
                  option == "-" ? "(standard output)" : log->path.c_str(), std::strerror(errno));
+    log->path.clear();
+    log->defaultFile = false;
     return false;
   }
   log->outFd = fd;
   log->toStdout = option == "-";
   log->clientLines = !log->path.empty();
-  log->caught = CatchStdout();
-  if (log->caught == nullptr) {
-    std::fprintf(stderr, "xfert2: cannot catch the library's log: %s. Nothing was transferred.\n",
-                 std::strerror(errno));
-    if (log->outFd >= 0) close(log->outFd);
-    *log = LibraryLog{};
-    return false;
-  }
   return true;
+}
+
+bool CatchLibraryLog(LibraryLog* log) {
+  log->caught = CatchStdout();
+  if (log->caught != nullptr) return true;
+  std::fprintf(stderr, "xfert2: cannot catch the library's log: %s. Nothing was transferred.\n",
+               std::strerror(errno));
+  return false;
+}
+
+bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool dryRun,
+                    std::time_t start, LibraryLog* log) {
+  *log = LibraryLog{};
+  if (!OpenLogOutput(option, dbPath, dryRun, start, log)) return false;
+  if (CatchLibraryLog(log)) return true;
+  if (log->outFd >= 0) close(log->outFd);
+  *log = LibraryLog{};
+  return false;
 }
 
 void TakeLibraryLog(LibraryLog* log, const std::string& clientLine) {

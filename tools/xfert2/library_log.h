@@ -39,6 +39,13 @@ std::string DefaultLogPath(const std::string& dbPath, std::time_t start);
 bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool dryRun,
                     std::time_t start, LibraryLog* log);
 
+// The two halves of OpenLibraryLog, for a run that catches the library's output before it
+// knows it may write the log file: where the lines go (false after a message, nothing
+// opened), and the catching (false after a message).
+bool OpenLogOutput(const std::string& option, const std::string& dbPath, bool dryRun, std::time_t start,
+                   LibraryLog* log);
+bool CatchLibraryLog(LibraryLog* log);
+
 // Takes what the library wrote since the last call. When there is some and clientLine
 // is not empty, the log file first gets clientLine (with its line end).
 void TakeLibraryLog(LibraryLog* log, const std::string& clientLine);

@@ -22,6 +22,15 @@ bool TakeCaught(CaughtOutput* caught, std::string* bytes);
 // is dropped.
 void ReleaseStdout(CaughtOutput* caught);
 
+// Holds what is written through standard error from now on (what it held before is
+// flushed first); nullptr where messages cannot be held (Windows) or, with errno set,
+// when they cannot be now.
+CaughtOutput* HoldStderr();
+
+// Puts standard error back, frees the hold and returns what was written since its last
+// take (TakeCaught), for the caller to show or drop.
+std::string ReleaseStderr(CaughtOutput* held);
+
 // Columns of the terminal standard error is on; 0 when it does not say.
 int TerminalColumns();
 

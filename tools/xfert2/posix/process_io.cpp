@@ -14,9 +14,11 @@ namespace xfert2 {
 // The library writes its log through the stdout stream (printf, fwrite), so a stream of
 // our own put in its place catches every line in memory: no system call a client, where
 // a file on descriptor 1 cost a write, a size and a read. Writes to descriptor 1 itself
-// are not caught; the library makes none. glibc lets a program assign stdout.
+// are not caught; the library makes none. glibc lets a program assign stdout and stderr;
+// standard error is held the same way.
 struct CaughtOutput {
-  FILE* saved = nullptr;   // stdout as it was
+  FILE** place = nullptr;  // stdout or stderr
+  FILE* saved = nullptr;   // the stream as it was
   FILE* stream = nullptr;  // the stream standing in for it
   std::string bytes;       // what the stream wrote since the last take
 };
@@ -28,10 +30,8 @@ ssize_t Keep(void* cookie, const char* data, size_t n) {
   return static_cast<ssize_t>(n);
 }
 
-}  // namespace
-
-CaughtOutput* CatchStdout() {
-  std::fflush(stdout);
+CaughtOutput* Catch(FILE** place) {
+  std::fflush(*place);
   auto* caught = new (std::nothrow) CaughtOutput;
   if (caught == nullptr) {
     errno = ENOMEM;
@@ -43,10 +43,23 @@ CaughtOutput* CatchStdout() {
     delete caught;
     return nullptr;
   }
-  caught->saved = stdout;
-  stdout = caught->stream;
+  caught->place = place;
+  caught->saved = *place;
+  *place = caught->stream;
   return caught;
 }
+
+void Release(CaughtOutput* caught) {
+  *caught->place = caught->saved;
+  std::fclose(caught->stream);
+  delete caught;
+}
+
+}  // namespace
+
+CaughtOutput* CatchStdout() { return Catch(&stdout); }
+
+CaughtOutput* HoldStderr() { return Catch(&stderr); }
 
 bool TakeCaught(CaughtOutput* caught, std::string* bytes) {
   bytes->clear();
@@ -55,10 +68,13 @@ bool TakeCaught(CaughtOutput* caught, std::string* bytes) {
   return flushed;
 }
 
-void ReleaseStdout(CaughtOutput* caught) {
-  stdout = caught->saved;
-  std::fclose(caught->stream);
-  delete caught;
+void ReleaseStdout(CaughtOutput* caught) { Release(caught); }
+
+std::string ReleaseStderr(CaughtOutput* held) {
+  std::string bytes;
+  TakeCaught(held, &bytes);
+  Release(held);
+  return bytes;
 }
 
 int TerminalColumns() {

@@ -90,6 +90,11 @@ void ReleaseStdout(CaughtOutput* caught) {
   delete caught;
 }
 
+// Messages are not held here: a run makes the pass over its file before its checks.
+CaughtOutput* HoldStderr() { return nullptr; }
+
+std::string ReleaseStderr(CaughtOutput*) { return ""; }
+
 int TerminalColumns() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;
