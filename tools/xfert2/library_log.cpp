@@ -18,6 +18,10 @@ namespace xfert2 {
 
 namespace {
 
+// The log file is written a piece of this size at a time, and whenever clients are shown
+// as stored: a write a client cost more than the client's lines.
+constexpr size_t kLogWriteBytes = 1 << 16;
+
 // Creates the default file without replacing one of the same name; -1 after a message.
 int CreateNewFile(const std::string& base, std::string* path) {
   for (int n = 1; n < 1000; ++n) {
@@ -113,13 +117,21 @@ void TakeLibraryLog(LibraryLog* log, const std::string& clientLine) {
   if (bytes.empty()) return;
   Count(log, bytes);
   if (log->outFd < 0) return;
-  if (log->clientLines && !clientLine.empty()) bytes.insert(0, clientLine + "\n");
-  if (!WriteAll(log->outFd, bytes.data(), bytes.size())) log->writeFailed = true;
+  if (log->clientLines && !clientLine.empty()) log->unwritten += clientLine + "\n";
+  log->unwritten += bytes;
+  if (log->unwritten.size() >= kLogWriteBytes) WriteLibraryLog(log);
+}
+
+void WriteLibraryLog(LibraryLog* log) {
+  if (log->outFd < 0 || log->unwritten.empty()) return;
+  if (!WriteAll(log->outFd, log->unwritten.data(), log->unwritten.size())) log->writeFailed = true;
+  log->unwritten.clear();
 }
 
 bool CloseLibraryLog(LibraryLog* log) {
   if (log->caught == nullptr) return true;
   TakeLibraryLog(log, "");
+  WriteLibraryLog(log);
   Count(log, "\n");  // a last line without its line end
   ReleaseStdout(log->caught);
   log->caught = nullptr;

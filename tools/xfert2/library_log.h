@@ -15,6 +15,7 @@ struct CaughtOutput;
 struct LibraryLog {
   CaughtOutput* caught = nullptr;  // standard output while the library runs
   std::string taken;     // the bytes of the last take (their room kept from client to client)
+  std::string unwritten;  // lines taken and not yet written to outFd
   int outFd = -1;        // where the lines go: the log file, the saved standard output, or none
   bool clientLines = false;  // write a line naming the client before its lines (log files)
   bool toStdout = false;     // --log -: the lines go to standard output as they are
@@ -49,6 +50,10 @@ bool CatchLibraryLog(LibraryLog* log);
 // Takes what the library wrote since the last call. When there is some and clientLine
 // is not empty, the log file first gets clientLine (with its line end).
 void TakeLibraryLog(LibraryLog* log, const std::string& clientLine);
+
+// Writes the lines taken so far to the log file (TakeLibraryLog writes them a piece at a
+// time).
+void WriteLibraryLog(LibraryLog* log);
 
 // Takes the rest, puts standard output back and closes the file; a default file the
 // library wrote nothing into is removed again. False when a write to the log file failed.

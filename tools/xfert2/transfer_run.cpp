@@ -184,8 +184,10 @@ void ShowVerbose(const TransferRun* run, const ClientRow& row) {
   std::fprintf(stderr, "xfert2: %s\n", line.c_str());
 }
 
-// A client whose group is committed: counted, in the report and shown.
+// A client whose group is committed: counted, in the report and shown; the log file has
+// the lines of every client shown.
 void ShowStored(TransferRun* run, const EndedClient& client) {
+  WriteLibraryLog(&run->log);
   ++run->read;
   if (client.row.transferred) {
     ++run->transferred;
