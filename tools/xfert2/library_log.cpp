@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "cp1252_text.h"
@@ -34,24 +35,35 @@ int CreateNewFile(const std::string& base, std::string* path) {
 }
 
 // The line's text without the blanks and carriage returns the library leaves around it.
-std::string FormOf(const std::string& line) {
+std::string_view FormOf(std::string_view line) {
   size_t begin = line.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return "";
+  if (begin == std::string_view::npos) return {};
   size_t end = line.find_last_not_of(" \t\r");
   return line.substr(begin, end - begin + 1);
 }
 
+// Counts the lines ended in bytes where they lie; only the start of a line not yet ended
+// waits in log->pending.
 void Count(LibraryLog* log, const std::string& bytes) {
-  log->pending += bytes;
+  std::string joined;
+  std::string_view all = bytes;
+  if (!log->pending.empty()) {
+    joined = log->pending + bytes;
+    all = joined;
+  }
+  std::string_view last;
   size_t start = 0;
-  for (size_t nl; (nl = log->pending.find('\n', start)) != std::string::npos; start = nl + 1) {
-    std::string form = FormOf(log->pending.substr(start, nl - start));
+  for (size_t nl; (nl = all.find('\n', start)) != std::string_view::npos; start = nl + 1) {
+    std::string_view form = FormOf(all.substr(start, nl - start));
     if (form.empty()) continue;
     ++log->lines;
-    ++log->forms[form];
-    log->lastLine = form;
+    auto counted = log->forms.find(form);
+    if (counted == log->forms.end()) counted = log->forms.emplace(std::string(form), 0).first;
+    ++counted->second;
+    last = form;
   }
-  log->pending.erase(0, start);
+  if (!last.empty()) log->lastLine.assign(last);
+  log->pending.assign(all.substr(start));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #define XFERT2_LIBRARY_LOG_H
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -22,7 +23,8 @@ struct LibraryLog {
   bool defaultFile = false;  // the file was named by DefaultLogPath (removed when left empty)
   std::string path;      // the log file as shown to the user; "" for standard output or none
   long lines = 0;        // log lines seen
-  std::map<std::string, long> forms;  // line text (without blanks and CR at its ends) -> count
+  std::map<std::string, long, std::less<>> forms;  // line text (without blanks and CR at its
+                                                   // ends) -> count
   std::string lastLine;  // the last line (as its form), for a run the library ended
   std::string pending;   // the start of a line not yet ended
   bool writeFailed = false;
