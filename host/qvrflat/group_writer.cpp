@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -59,7 +60,11 @@ struct GroupWriter {
   bool flushAsked = false;
   bool stopping = false;
   long stored = 0;
-  long failed = 0;
+  // The failed client, set once under the mutex and read without it: the host's every
+  // write asks whether writes are still open, dozens of times a client, and taking the
+  // mutex for it would pull the writer's busiest line to the mapping thread each time.
+  // Its own line, so the writer's other fields do not pull it away either.
+  alignas(64) std::atomic<long> failed{0};
 
   // The writer's own: the clients taken from the queue and being stored (a member, not a
   // local of the thread, so that a forked child, which has no such thread, still reaches
@@ -88,13 +93,10 @@ void RollBackIfOpen() {
 void Publish(GroupWriter* w, long stored, long failed) {
   std::lock_guard<std::mutex> lock(w->mutex);
   if (stored > w->stored) w->stored = stored;
-  if (failed != 0 && w->failed == 0) w->failed = failed;
+  if (failed != 0 && w->failed == 0) w->failed.store(failed, std::memory_order_release);
 }
 
-bool FailedAlready(GroupWriter* w) {
-  std::lock_guard<std::mutex> lock(w->mutex);
-  return w->failed != 0;
-}
+bool FailedAlready(GroupWriter* w) { return w->failed.load(std::memory_order_acquire) != 0; }
 
 bool RunClient(const ClientWrites& client) {
   for (const WriteOp& op : client.ops)
@@ -362,8 +364,7 @@ long StoredClients() {
 long FailedClient() {
   GroupWriter* w = g_pWriter;
   if (w == nullptr) return g_failedAtStop;
-  std::lock_guard<std::mutex> lock(w->mutex);
-  return w->failed;
+  return w->failed.load(std::memory_order_acquire);
 }
 
 void SetGroupLimits(int clients, int milliseconds) {
