@@ -136,7 +136,7 @@ TEST(Xfert2ScanAhead, ARunWithThePassAheadStoresAndShowsWhatARunWithThePassFirst
 TEST(Xfert2ScanAhead, ASecondPlainRunIsRefusedWithoutChangingAFile) {
   std::string dir = FreshDir("refused");
   std::string file = SamplePath("sample_tp2.txt");
-  std::vector<std::string> outputs = {"--report", "report.csv", "--log", "run.log"};
+  std::vector<std::string> outputs = {"--report", dir + "/report.csv", "--log", dir + "/run.log"};
   ASSERT_EQ(RunChild(Transfer(file, "clients.db", outputs), dir).status, 0);
   std::string db = dir + "/clients.db";
   std::string dbBytes = ReadWholeFile(db), report = ReadWholeFile(dir + "/report.csv");
@@ -144,11 +144,11 @@ TEST(Xfert2ScanAhead, ASecondPlainRunIsRefusedWithoutChangingAFile) {
   ASSERT_FALSE(report.empty());
   ASSERT_FALSE(log.empty());
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
 
   for (const std::vector<std::string>& extra :
-       {outputs, std::vector<std::string>{"--notes", "notes.csv"}, std::vector<std::string>{}}) {
+       {outputs, std::vector<std::string>{"--notes", dir + "/notes.csv"}, std::vector<std::string>{}}) {
     ChildOutput refused = RunChild(Transfer(file, "clients.db", extra), dir);
     EXPECT_EQ(refused.status, 2) << refused.err;
     EXPECT_EQ(refused.err.rfind("xfert2: " + file + " was already transferred into clients.db (4 of its 4 clients "
@@ -160,7 +160,7 @@ TEST(Xfert2ScanAhead, ASecondPlainRunIsRefusedWithoutChangingAFile) {
     EXPECT_EQ(ReadWholeFile(dir + "/report.csv"), report);
     EXPECT_EQ(ReadWholeFile(dir + "/run.log"), log);
     std::vector<std::string> after;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) after.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) after.push_back(entry.path().filename().string());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, names) << "a refused run left a file";
   }

@@ -266,12 +266,13 @@ bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan, size_t blocksInM
   scan->blocks = BlockList(blocksInMemory);
   scan->listFailed = false;
   chunk = chunk > 0 ? chunk : 1;
-  // The digest is made on a thread of its own beside the block scan: the two take about
-  // as long, and a run waits for both before its first client is stored.
+  // The digest is made on a thread of its own beside the block scan, where reads by
+  // offset leave the scan's offset alone: the two take about as long, and a run waits
+  // for both before its first client is stored.
   std::string sha256;
   int digestError = -1;  // 0 once the digest is made
   std::thread digester;
-  off_t start = lseek(fd, 0, SEEK_CUR);
+  off_t start = ReadAtKeepsOffset() ? lseek(fd, 0, SEEK_CUR) : -1;
   if (start >= 0) {
     try {
       digester = std::thread([&, start] {

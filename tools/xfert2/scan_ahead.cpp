@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <system_error>
 
+#include "handed_file.h"
 #include "process_io.h"
 
 namespace xfert2 {
 
 bool StartScanAhead(int fd, size_t chunk, ScanAhead* ahead) {
+  // The checks read the file's start by offset while the pass reads on.
+  if (!ReadAtKeepsOffset()) return false;
   ahead->held = HoldStderr();
   if (ahead->held == nullptr) return false;
   try {
