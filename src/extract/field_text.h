@@ -40,17 +40,24 @@ size_t DropThousandsCommas(char* text, size_t len);
 // is not bracketed, told from its first and last bytes: of the cleaning, only the dropping
 // of commas can change it.
 inline bool OnlyCommasToClean(const char* text, size_t len) {
-  return !field_text_detail::kCleanedFirst.of[static_cast<unsigned char>(text[0])] && text[len - 1] != ' ';
+  return !field_text_detail::kCleanedFirst.of[static_cast<unsigned char>(text[0])] & (text[len - 1] != ' ');
 }
 
 // True when the cleaning leaves the text of len > 0 characters as it is, told from its
 // first and last bytes and the two comma patterns alone; false when the full rules must
 // decide. Most field texts read (names, amounts without commas) are such texts.
+// The tests are combined without a branch: the texts' lengths follow no pattern a branch
+// could foresee. A place the text is too short for reads its end instead (text[len] ends
+// it, and is neither comma nor point), which keeps that pattern from matching.
 inline bool CleaningKeepsText(const char* text, size_t len) {
-  if (!OnlyCommasToClean(text, len)) return false;
-  if (len < 5) return true;
-  if (text[len - 4] == ',') return false;
-  return len < 7 || text[len - 3] != '.' || text[len - 7] != ',';
+  // Masks rather than conditional expressions, which GCC turns back into branches.
+  size_t atLeast5 = 0 - static_cast<size_t>(len >= 5);  // 1,234 and longer
+  size_t atLeast7 = 0 - static_cast<size_t>(len >= 7);  // 1,234.56 and longer
+  size_t thousands = len - (atLeast5 & 4);
+  size_t point = len - (atLeast7 & 3);
+  size_t decimalComma = len - (atLeast7 & 7);
+  bool decimalPattern = (text[point] == '.') & (text[decimalComma] == ',');
+  return OnlyCommasToClean(text, len) & (text[thousands] != ',') & !decimalPattern;
 }
 
 // The cleaning itself (CleanFieldText measures the text and calls it): as

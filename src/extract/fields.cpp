@@ -28,6 +28,19 @@ namespace {
   stored[FIELD_TEXT_MAX] = 0;
 }
 
+// The text of len characters and its end, stored in CltBuff, into buf (FIELD_TEXT_MIN_BUF
+// bytes at least). A short text, nearly every one, is copied as a whole run of
+// CLTBUFF_SLACK bytes, which the buffer's slack and buf's size both hold: a copy of the
+// text's own length takes a branch by its size, and the sizes of the texts read follow no
+// pattern a branch could foresee.
+inline void CopyFieldText(char* buf, const char* stored, size_t len) {
+  static_assert(CLTBUFF_SLACK <= FIELD_TEXT_MIN_BUF, "a whole run fits a field buffer");
+  if (len < CLTBUFF_SLACK) [[likely]]
+    std::memcpy(buf, stored, CLTBUFF_SLACK);
+  else
+    std::memcpy(buf, stored, len + 1);
+}
+
 // RawField; *asStored says whether the cleaning left the stored text as it was. Such a
 // text is its own cleaned form (cleaning shortens every text it changes), so cleaning it
 // again changes nothing.
@@ -60,7 +73,7 @@ bool ReadField(unsigned fieldNum, char* buf, bool* asStored, size_t* cleanedLen)
   *lengthSlot = static_cast<uint8_t>(len);
   *cleanedLen = len;
   *asStored = len == storedLen;
-  std::memcpy(buf, stored, len + 1);
+  CopyFieldText(buf, stored, len);
   return len > 0;
 }
 
@@ -137,10 +150,19 @@ bool AnyDataList(std::span<const int> fields) {
   return firstHasData;
 }
 
-long FieldLong(int fieldNum) {
+bool ReadFieldLong(int fieldNum, long* value) {
   char text[FIELD_BUF_SIZE];
-  if (!GetField(fieldNum, text)) return 0;
-  return TextToLongWithoutCommas(text);
+  std::memset(text, 0, 16);  // BufferTextToLongWithoutCommas reads 16 bytes
+  *value = 0;
+  if (!GetField(fieldNum, text)) return false;
+  *value = BufferTextToLongWithoutCommas(text);
+  return true;
+}
+
+long FieldLong(int fieldNum) {
+  long value;
+  ReadFieldLong(fieldNum, &value);
+  return value;
 }
 
 long RawFieldLong(int fieldNum) {

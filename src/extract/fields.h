@@ -45,6 +45,8 @@ inline bool HasData(int fieldNum) { return AnyData(fieldNum); }
 
 // GetField into a 256-byte text, commas removed, TextToLong; 0 when no data.
 long FieldLong(int fieldNum);
+// FieldLong's value into *value; true when the field has data (GetField's answer).
+bool ReadFieldLong(int fieldNum, long* value);
 // As FieldLong but from RawField, without the converter's conversion.
 long RawFieldLong(int fieldNum);
 

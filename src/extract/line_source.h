@@ -107,24 +107,22 @@ class BufferedSource {
   // buffered: its length and the bytes it takes with its line end, or false for a line
   // that needs the full rules.
   static bool ScanPlainLine(const unsigned char* p, int max, size_t* len, size_t* taken) {
-    // An empty line first: most lines of an extraction file are.
+    // Eight bytes at a time: a byte below 27 sets the top bit of its lane in `low` (the
+    // lowest lane set is exact; borrows only run upwards). The last read ends before
+    // max + SCAN_SLACK bytes. An empty line takes the same way as a short one, found in
+    // the first lane: two lines in three are empty, in no order a branch could foresee.
     unsigned at = 0;
-    if (p[0] != '\r' && p[0] != '\n') {
-      // Eight bytes at a time: a byte below 27 sets the top bit of its lane in `low` (the
-      // lowest lane set is exact; borrows only run upwards). The last read ends before
-      // max + SCAN_SLACK bytes.
-      for (int n = 0;; n += 8) {
-        if (n >= max) return false;
-        uint64_t x;
-        std::memcpy(&x, p + n, sizeof x);
-        uint64_t low = (x - 0x1B1B1B1B1B1B1B1BULL) & ~x & 0x8080808080808080ULL;
-        if (low == 0) continue;
-        at = static_cast<unsigned>(n) + static_cast<unsigned>(__builtin_ctzll(low)) / 8;
-        break;
-      }
-      if (at >= static_cast<unsigned>(max)) return false;  // a line of max bytes or more
-      if (p[at] != '\r' && p[at] != '\n') return false;  // 0, 26 and the like: the full rules
+    for (int n = 0;; n += 8) {
+      if (n >= max) return false;
+      uint64_t x;
+      std::memcpy(&x, p + n, sizeof x);
+      uint64_t low = (x - 0x1B1B1B1B1B1B1B1BULL) & ~x & 0x8080808080808080ULL;
+      if (low == 0) [[unlikely]] continue;
+      at = static_cast<unsigned>(n) + static_cast<unsigned>(__builtin_ctzll(low)) / 8;
+      break;
     }
+    if (at >= static_cast<unsigned>(max)) return false;  // a line of max bytes or more
+    if (p[at] != '\r' && p[at] != '\n') return false;  // 0, 26 and the like: the full rules
     // The partner is the other of CR and LF: of the two, only that pair differs by 7.
     bool pair = (p[at] ^ p[at + 1]) == ('\r' ^ '\n');
     *len = at;

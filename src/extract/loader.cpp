@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -23,8 +24,13 @@ constexpr unsigned HEADER_MAX = 256;   // bytes of the header line that are read
 constexpr unsigned MARKERS_KEPT = 64;  // marker lines of a block whose places are kept
 
 FILE* g_pFile = nullptr;               // the open extraction file
-char* CltBuff = nullptr;               // CLTBUFF_SIZE bytes; offset 0 holds an empty text
-uint32_t* CltFieldIdx = nullptr;       // CLT_FIELD_IDX_SIZE offsets into CltBuff; 0 = no line
+// An offset into CltBuff. Two bytes, so that the index entries a client's reads look up
+// take half the cache lines they took as four.
+using LineOffset = uint16_t;
+static_assert(CLTBUFF_SIZE + CLTBUFF_SLACK <= 65536, "every offset of CltBuff fits a LineOffset");
+
+char* CltBuff = nullptr;               // CLTBUFF_SIZE bytes and the slack; offset 0 holds an empty text
+LineOffset* CltFieldIdx = nullptr;     // CLT_FIELD_IDX_SIZE offsets into CltBuff; 0 = no line
 unsigned g_lineCount = 0;              // data lines of the current client
 unsigned g_clientOrdinal = 0;          // position of the current client in the file
 XferProg* g_pConverter = nullptr;      // the converter of this transfer
@@ -118,12 +124,15 @@ inline bool NextLine(BufferedSource& source, char* line, const char** text, size
 // CltBuff could otherwise alias them and force them to be read again per line.
 struct BlockState {
   char* buff;
-  uint32_t* index;      // CltFieldIdx, with the lines' lengths after its entries
+  LineOffset* index;    // CltFieldIdx, with the lines' lengths after its entries
   unsigned fieldCount;  // the converter's data lines per block
   unsigned plainUpTo;   // data lines up to this one are stored and the block goes on:
                         // the smaller of fieldCount and the index's last entry
+  unsigned fastUpTo;    // TakeShortLine takes lines up to this one: plainUpTo, held below
+                        // the text marks' positions (0 when there are no marks)
   unsigned count;       // data lines so far
   unsigned highest;     // index entries set
+  unsigned written;     // TakeEmptyRun wrote index entries up to this one (0 for none)
   unsigned writePos;    // next free byte of CltBuff
   LineTextMarks marks;  // where the lines with text are noted
 };
@@ -153,30 +162,51 @@ unsigned LastDataLine(const BlockState& b) { return g_blockFirstLine + b.count -
 enum class LineStep { Next, Separator, Overflow };
 
 // Stores the block's line `b.count` (len bytes at text, which fit) into CltBuff and the
-// index.
+// index. kWide: the line lies in the source's window, which holds more than
+// MAX_LINE_CHARS + SCAN_SLACK bytes from its start, and CltBuff has MAX_LINE_CHARS bytes
+// of room past the line's place; a line of up to eight bytes, an empty one too, is then
+// copied as eight bytes whole, and its text bit set without a test of its length: which
+// lines are empty follows no pattern a branch could foresee. The bytes copied past the
+// line's end are overwritten by the lines after it or lie past the block's last line,
+// where nothing reads.
+template <bool kWide>
 [[gnu::always_inline]] inline void StoreLine(const char* text, size_t len, BlockState& b) {
-  if (len > 0) {
+  if constexpr (kWide) {
+    if (len <= sizeof(uint64_t)) [[likely]] {
+      uint64_t lane;
+      std::memcpy(&lane, text, sizeof lane);
+      std::memcpy(b.buff + b.writePos, &lane, sizeof lane);
+    } else {
+      std::memcpy(b.buff + b.writePos, text, len);
+    }
+    NoteLineTextIf(b.marks, b.count, len > 0);
+  } else if (len > 0) {
     std::memcpy(b.buff + b.writePos, text, len);
     NoteLineText(b.marks, b.count);
   }
   b.buff[b.writePos + len] = 0;
-  b.index[b.count] = b.writePos;
+  b.index[b.count] = static_cast<LineOffset>(b.writePos);
   LineLengths(b)[b.count] = static_cast<uint8_t>(len);  // len <= MAX_LINE_CHARS
   b.highest = b.count;
   b.writePos += static_cast<unsigned>(len) + 1;
 }
 
 // One line of the block (len bytes at text, not terminated) into CltBuff and the index.
-// kRoomKnown: the caller knows the line fits CltBuff, which is then not tested.
-template <bool kRoomKnown = false>
+// kInWindow: the line lies in the source's window as the walk takes it (text[len] is its
+// line end, so the first byte tells a separator or marker and a blank run stops there);
+// kRoomKnown: the caller knows the line fits CltBuff with MAX_LINE_CHARS to spare, which
+// is then not tested.
+template <bool kInWindow = false, bool kRoomKnown = false>
 inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
-  if (IsSeparator(text, len)) return LineStep::Separator;
-  if (IsMarker(text, len)) {
-    CountMarkerLine(b.count);
-    return LineStep::Next;
+  if (!kInWindow || text[0] == '#') [[unlikely]] {
+    if (IsSeparator(text, len)) return LineStep::Separator;
+    if (IsMarker(text, len)) {
+      CountMarkerLine(b.count);
+      return LineStep::Next;
+    }
   }
   ++b.count;
-  while (len > 0 && *text == ' ') {
+  while ((kInWindow || len > 0) && *text == ' ') {
     ++text;
     --len;
   }
@@ -184,17 +214,82 @@ inline LineStep TakeLine(const char* text, size_t len, BlockState& b) {
     LoseLine("\n*** Warning *** CltBuff too small some data lost\n\n", b.count, text, len);
     return LineStep::Overflow;
   }
+  constexpr bool kWide = kInWindow && kRoomKnown;
   // One test for the two limits of the count, which nearly every line is below.
   if (b.count > b.plainUpTo) [[unlikely]] {
     if (b.count >= CLT_FIELD_IDX_SIZE) {
       LoseLine("\n*** Warning *** CltFieldIdx array too small some data lost\n\n", b.count, text, len);
       return LineStep::Overflow;
     }
-    StoreLine(text, len, b);
+    StoreLine<kWide>(text, len, b);
     return b.count > b.fieldCount ? LineStep::Overflow : LineStep::Next;
   }
-  StoreLine(text, len, b);
+  StoreLine<kWide>(text, len, b);
   return LineStep::Next;
+}
+
+// The walk's common line in few instructions and one predictable branch: shorter than
+// eight bytes (two lines in three are empty, most others short amounts), ended by CR or
+// LF, neither '#' nor a blank first, and the block's count below b.fastUpTo. It is what
+// ScanPlainLine and TakeLine<true, true> make of such a line. at has more than
+// MAX_LINE_CHARS + SCAN_SLACK bytes after it and CltBuff MAX_LINE_CHARS bytes of room.
+// Returns the bytes taken with the line end; 0, nothing stored, for any other line.
+[[gnu::always_inline]] inline size_t TakeShortLine(const unsigned char* at, BlockState& b) {
+  uint64_t lane;
+  std::memcpy(&lane, at, sizeof lane);
+  // A byte below 27 sets the top bit of its lane (as in ScanPlainLine).
+  uint64_t low = (lane - 0x1B1B1B1B1B1B1B1BULL) & ~lane & 0x8080808080808080ULL;
+  unsigned char first = static_cast<unsigned char>(lane);
+  if ((low == 0) | (first == '#') | (first == ' ') | (b.count >= b.fastUpTo)) return 0;
+  unsigned len = static_cast<unsigned>(__builtin_ctzll(low)) / 8;
+  unsigned char end = at[len];
+  if (end != '\r' && end != '\n') return 0;  // 0, 26 and the like: the full rules
+  bool pair = (end ^ at[len + 1]) == ('\r' ^ '\n');
+  unsigned count = ++b.count;
+  std::memcpy(b.buff + b.writePos, &lane, sizeof lane);
+  b.buff[b.writePos + len] = 0;
+  b.index[count] = static_cast<LineOffset>(b.writePos);
+  LineLengths(b)[count] = static_cast<uint8_t>(len);
+  unsigned field = b.marks.positionField[count];
+  b.marks.bits[field / 64] |= static_cast<uint64_t>((len != 0) & (field != 0)) << (field % 64);
+  b.highest = count;
+  b.writePos += len + 1;
+  return len + 1 + (pair ? 1 : 0);
+}
+
+// The run of empty lines (LF alone) at `at`, up to seven of them, taken at once: their
+// ends, index entries and lengths are stored eight at a time whatever the run's length,
+// so that no branch depends on it (runs of empty lines are short and of every length).
+// Entries past the run are overwritten by the lines after it, or cleared when the block
+// ends (b.written). An LF before CR is a line end with its partner, left to the line
+// path. Needs what TakeShortLine needs and eight more index entries below b.fastUpTo.
+// Returns the bytes taken, 0 to 7.
+[[gnu::always_inline]] inline size_t TakeEmptyRun(const unsigned char* at, BlockState& b) {
+  if (b.count + 8 > b.fastUpTo) return 0;
+  uint64_t lane;
+  std::memcpy(&lane, at, sizeof lane);
+  uint64_t other = lane ^ 0x0A0A0A0A0A0A0A0AULL;  // 0 in the lanes that hold LF
+  // The top bit of every lane that is not 0 (exact: no carry crosses a lane).
+  uint64_t notLf = (((other & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | other) & 0x8080808080808080ULL;
+  // Up to seven: the top lane's bit set keeps the count clear of a test for none.
+  unsigned run = static_cast<unsigned>(__builtin_ctzll(notLf | 0x8000000000000000ULL)) / 8;
+  run -= static_cast<unsigned>((run > 0) & (at[run] == '\r'));
+  unsigned count = b.count;
+  unsigned writePos = b.writePos;
+  const uint64_t zeros = 0;
+  std::memcpy(b.buff + writePos, &zeros, sizeof zeros);
+  // The entries writePos to writePos + 7, four to a 64-bit store (little-endian; none
+  // reaches 65536, so no lane carries into the next).
+  uint64_t four = writePos * 0x0001000100010001ULL + 0x0003000200010000ULL;
+  std::memcpy(b.index + count + 1, &four, sizeof four);
+  four += 0x0004000400040004ULL;
+  std::memcpy(b.index + count + 5, &four, sizeof four);
+  std::memcpy(LineLengths(b) + count + 1, &zeros, sizeof zeros);
+  b.written = count + 8;
+  b.count = count + run;
+  b.highest = count + run;
+  b.writePos = writePos + run;
+  return run;
 }
 
 // Reads the lines of one block into CltBuff; returns how the block ended. Most lines are
@@ -206,8 +301,10 @@ BlockEnd ReadBlock(char* line) {
   BufferedSource& source = *context.source;
   unsigned fieldCount = g_pConverter->FieldCount();
   unsigned plainUpTo = fieldCount < CLT_FIELD_IDX_SIZE - 1 ? fieldCount : CLT_FIELD_IDX_SIZE - 1;
-  BlockState b{CltBuff, CltFieldIdx, fieldCount, plainUpTo, g_lineCount,
-               context.highestIdx, 1, MarksForBlock()};
+  LineTextMarks marks = MarksForBlock();
+  unsigned fastUpTo = marks.positions == 0 ? 0 : std::min(plainUpTo, marks.positions - 1);
+  BlockState b{CltBuff, CltFieldIdx, fieldCount, plainUpTo, fastUpTo, g_lineCount,
+               context.highestIdx, 0, 1, marks};
   LineStep step = LineStep::Next;
   for (;;) {
     size_t available;
@@ -230,11 +327,18 @@ BlockEnd ReadBlock(char* line) {
     // block's end. Each turn of the outer loop begins with step at Next.
     auto walk = [&]<bool kRoomKnown>(const unsigned char* end) {
       while (at < end) {
+        if constexpr (kRoomKnown) {
+          if (size_t took = TakeShortLine(at, b)) {
+            at += took;
+            at += TakeEmptyRun(at, b);
+            continue;
+          }
+        }
         size_t len, taken;
         if (!BufferedSource::ScanPlainLine(at, MAX_LINE_CHARS, &len, &taken)) return false;
         const char* text = reinterpret_cast<const char*>(at);
         at += taken;
-        step = TakeLine<kRoomKnown>(text, len, b);
+        step = TakeLine<true, kRoomKnown>(text, len, b);
         if (step != LineStep::Next) return false;
       }
       return true;
@@ -252,6 +356,9 @@ BlockEnd ReadBlock(char* line) {
     if (step != LineStep::Next) break;
   }
   g_lineCount = b.count;
+  // Entries TakeEmptyRun wrote past the block's last line hold no line.
+  if (b.written > b.highest)
+    std::memset(b.index + b.highest + 1, 0, (b.written - b.highest) * sizeof b.index[0]);
   // The line past the format's fields that ended the block is stored, yet carries no field.
   if (step == LineStep::Overflow && b.count > b.fieldCount && b.highest == b.count && LineLengths(b)[b.count] > 0)
     NoteBlockLine(NOTE_DROPPED, b.count, LastDataLine(b), b.buff + b.index[b.count], LineLengths(b)[b.count], 0);
@@ -301,10 +408,10 @@ int XferLdr(const char* path) {
 
   TransferContext& context = Transfer();
   context.source = new (std::nothrow) BufferedSource(g_pFile);
-  CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE, 1));
+  CltBuff = static_cast<char*>(std::calloc(CLTBUFF_SIZE + CLTBUFF_SLACK, 1));
   // The index and, after its entries, the lines' lengths: one allocation.
-  CltFieldIdx = static_cast<uint32_t*>(
-      std::calloc(CLT_FIELD_IDX_SIZE * (sizeof(uint32_t) + sizeof(uint8_t)), 1));
+  CltFieldIdx = static_cast<LineOffset*>(
+      std::calloc(CLT_FIELD_IDX_SIZE * (sizeof(LineOffset) + sizeof(uint8_t)), 1));
   context.lineLen =
       CltFieldIdx == nullptr ? nullptr : reinterpret_cast<uint8_t*>(CltFieldIdx + CLT_FIELD_IDX_SIZE);
   if (context.source == nullptr || CltBuff == nullptr || CltFieldIdx == nullptr ||

@@ -47,6 +47,9 @@ char* ClientLineText(unsigned position);
 // Length of ClientLineText(position), as the loader keeps it (0 for a position without
 // a line).
 unsigned ClientLineLength(unsigned position);
+// Bytes CltBuff holds past CLTBUFF_SIZE, never part of a line: a text stored anywhere in
+// it can be read as a whole run of this many bytes.
+constexpr unsigned CLTBUFF_SLACK = 32;
 // ClientLineText of the line that carries field fieldNum in the converter's sequence;
 // null when there is no converter, no client buffer or the format does not carry the field.
 // *length is the length of its text, kept by the loader and to be updated by whoever

@@ -27,6 +27,12 @@ inline void NoteLineText(const LineTextMarks& marks, unsigned position) {
   unsigned field = marks.positionField[position];
   if (field != 0) marks.bits[field / 64] |= uint64_t{1} << (field % 64);
 }
+// NoteLineText when hasText, without a branch on it: a line without text or field or-s in 0.
+inline void NoteLineTextIf(const LineTextMarks& marks, unsigned position, bool hasText) {
+  if (position >= marks.positions) return;
+  unsigned field = marks.positionField[position];
+  marks.bits[field / 64] |= static_cast<uint64_t>(hasText & (field != 0)) << (field % 64);
+}
 void FreeTextBits();
 // The current client's bits (field f is bit f % 64 of word f / 64) and, in *words, their
 // number of words; null when there are none.

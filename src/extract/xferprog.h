@@ -3,6 +3,8 @@
 #ifndef EXTRACT_XFERPROG_H
 #define EXTRACT_XFERPROG_H
 
+#include <cstdint>
+
 constexpr unsigned JUR_FLAG_COUNT = 20;    // entries 1 to 19 are used
 constexpr unsigned VERSION_TAG_SIZE = 128;
 
@@ -24,12 +26,14 @@ class XferProg {
   // converter does). Declared after the destructor so the first slots keep their places.
   virtual bool KeepsFieldText(int fieldNum) const;
 
-  // Builds m_pFieldSeq: entry fields[j] gets j + 1 (a repeated field keeps its later
-  // position). Ends the process with status 1 when the allocation fails.
+  // Builds the field sequence: entry fields[j] gets j + 1 (a repeated field keeps its
+  // later position). Ends the process with status 1 when the allocation fails.
   void InitFieldSequence(const int* fields, unsigned count);
   // 1-based line position of fieldNum; 0 when absent or above the largest field.
   unsigned FieldPosition(unsigned fieldNum) const {
-    if (m_pFieldSeq == nullptr || fieldNum > m_maxFieldNum) return 0;
+    if (fieldNum > m_maxFieldNum) return 0;
+    if (m_pNarrowSeq != nullptr) return m_pNarrowSeq[fieldNum];
+    if (m_pFieldSeq == nullptr) return 0;
     return static_cast<unsigned>(m_pFieldSeq[fieldNum]);
   }
   unsigned FieldCount() const { return m_nFields; }
@@ -44,7 +48,12 @@ class XferProg {
 
  protected:
   int m_jurFlags[JUR_FLAG_COUNT];        // per-client jurisdiction flags
-  int* m_pFieldSeq;                      // owned; entry f = line position of field f, 0 if absent
+  // The sequence, owned: entry f = line position of field f, 0 if absent. Two bytes an
+  // entry (m_pNarrowSeq) when every position fits, as in every format: every field read
+  // looks its position up, and the smaller table keeps more of it in the cache. Only one
+  // of the two is allocated.
+  int* m_pFieldSeq;
+  uint16_t* m_pNarrowSeq;
   unsigned m_nFields;                    // fields in the sequence = data lines per client block
   unsigned m_maxFieldNum;                // largest field number; m_pFieldSeq has this + 1 entries
   char m_szVersion[VERSION_TAG_SIZE];    // tag the header must carry ("V2024")

@@ -1,6 +1,7 @@
 // GifiTable: the loaded client's GIFI amounts, one entry per supported code, read from
 // the fixed fields and then from the ten blocks of free lines, and walked by statement.
 #include <cstdlib>
+#include <cstring>
 
 #include "extract/field_text.h"
 #include "extract/text_bits.h"
@@ -64,6 +65,7 @@ bool GifiTable::LoadGifi() {
   m_nPresent = 0;
   // Only the fields that may have text are read: most of a client's codes are empty.
   char text[FIELD_BUF_SIZE];
+  std::memset(text, 0, 16);  // BufferTextToLongWithoutCommas reads 16 bytes
   const unsigned first = GIFI_FIRST_FIELD;
   unsigned fields[GIFI_CODE_COUNT];
   unsigned listed = ListFieldsMayHaveText(first, first + static_cast<unsigned>(m_nCount), fields);
@@ -73,7 +75,7 @@ bool GifiTable::LoadGifi() {
     entry.present = 1;
     m_present[m_nPresent++] = static_cast<uint16_t>(fields[i] - first);  // ascending
     // Whole dollars: the reading stops at a decimal point.
-    entry.amount = static_cast<int32_t>(TextToLongWithoutCommas(text));
+    entry.amount = static_cast<int32_t>(BufferTextToLongWithoutCommas(text));
   }
   for (const OtherLineBlock& block : kOtherLineBlocks)
     ApplyOtherLines(block.firstCodeField, block.firstAmountField, block.lines);

@@ -50,7 +50,7 @@ inline char* EndOf(char* text) { return text + std::strlen(text); }
 // code text. Inlined into both switches: most code values are plain numbers.
 [[gnu::always_inline]] inline char* PutCodeValue(const TableMgr& store, const KwDef& def,
                                                  int value, char* out) {
-  if (IsPlainNumber(def.subtype)) return PutDecimal(value, out);
+  if (IsPlainNumber(def.subtype)) return PutDecimalInRoom(value, out);
   CodeText(store, value, out, KWREC_TEXT_SIZE);
   return EndOf(out);
 }
@@ -58,7 +58,8 @@ inline char* EndOf(char* text) { return text + std::strlen(text); }
 }  // namespace value_text_detail
 
 // Text 1 of a value pair (from value 1 by the value-1 type), at out with room for
-// KWREC_TEXT_SIZE bytes; returns its end (no NUL).
+// KWREC_TEXT_SIZE bytes; returns its end (no NUL). Digits may be followed by zeros
+// written in the room after them (PutDecimalInRoom).
 [[gnu::always_inline]] inline char* PutText1(const TableMgr& store, const KwDef& def, int value1,
                                              int value2, char* out) {
   using namespace value_text_detail;
@@ -68,14 +69,14 @@ inline char* EndOf(char* text) { return text + std::strlen(text); }
     case ValueKind::kCode:
       return PutCodeValue(store, def, value1, out);
     case ValueKind::kAmount:
-      out = PutDecimal(value1, out);
+      out = PutDecimalInRoom(value1, out);
       *out++ = '^';
       return out;
     case ValueKind::kFloat:
       FloatText(value1, out, KWREC_TEXT_SIZE);
       return EndOf(out);
     case ValueKind::kNumber:
-      return PutDecimal(value1, out);
+      return PutDecimalInRoom(value1, out);
     case ValueKind::kNone:
       break;
   }
@@ -84,8 +85,9 @@ inline char* EndOf(char* text) { return text + std::strlen(text); }
 
 // The texts of a value pair as its keyword record entry holds them, written at out,
 // which has room for 2 * KWREC_TEXT_SIZE bytes: text 1 and, when text 2 (from value 2 by
-// the value-2 type) is not empty, a blank and text 2. Nothing is written past them and
-// no NUL is put; returns their end, and *text1End is the end of text 1. Texts of the
+// the value-2 type) is not empty, a blank and text 2. No NUL is put, and nothing is
+// written past them but zeros after digits, within the room; returns their end, and
+// *text1End is the end of text 1. Texts of the
 // store are read through its text references.
 [[gnu::always_inline]] inline char* PutValueTexts(const TableMgr& store, const KwDef& def,
                                                   int value1, int value2, char* out,
@@ -110,7 +112,7 @@ inline char* EndOf(char* text) { return text + std::strlen(text); }
       }
       break;
     case ValueKind::kNumber:
-      end2 = PutDecimal(value2, text2);
+      end2 = PutDecimalInRoom(value2, text2);
       break;
     case ValueKind::kAmount:
     case ValueKind::kFloat:

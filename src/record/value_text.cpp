@@ -19,17 +19,6 @@ constexpr double kFloatLimit = 1e8;   // floats of this magnitude or more are no
 constexpr int kFloatMaxDigits = 6;    // decimals of a float below 1
 constexpr double kWholeFraction = 5e-5;  // a fraction below this counts as a whole number
 
-// Digits of a magnitude: the bit length gives the count to within one, a power of ten
-// settles it.
-unsigned DigitCount(uint32_t magnitude) {
-  static constexpr uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
-                                         100000, 1000000, 10000000, 100000000, 1000000000};
-  magnitude |= 1;  // 0 has one digit, as 1 has
-  unsigned bits = 32 - static_cast<unsigned>(__builtin_clz(magnitude));
-  unsigned guess = bits * 1233 >> 12;  // 1233 / 4096 is just above log10(2); at most 9
-  return guess + (magnitude >= kPowers[guess] ? 1 : 0);
-}
-
 }  // namespace
 
 char* PutDecimal(int value, char* out) {
@@ -47,7 +36,7 @@ char* PutDecimal(int value, char* out) {
   }
   uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
   if (value < 0) *out++ = '-';
-  char* end = out + DigitCount(magnitude);
+  char* end = out + value_text_detail::DigitCount(magnitude);
   char* p = end;
   while (magnitude >= 100) {
     unsigned pair = magnitude % 100;

@@ -190,12 +190,9 @@ bool JurFields::ValueOfField(int key, int jur, int field, long* value) {
   // hold, each lookup logs.
   if (field == kFieldNotFound) field = FieldFor(key, jur);
   if (field == 0) return false;
-  char text[FIELD_BUF_SIZE];
   // A field without data reads as the empty text, whose value is the 0 already set: most
   // fields of a row are empty.
-  if (!GetField(field, text)) return false;
-  *value = TextToLongWithoutCommas(text);
-  return true;
+  return ReadFieldLong(field, value);
 }
 
 int JurFields::GetFirst(int key, int* jur) {

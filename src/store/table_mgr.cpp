@@ -19,6 +19,10 @@ TableMgr::TableMgr(const GroupKeywordList& groups)
       m_ppNames(nullptr),
       m_pKeywords(nullptr),
       m_nKeywords(0),
+      m_bStrictlyAscending(true),
+      m_pEntryOf(nullptr),
+      m_nFirstKeyword(0),
+      m_nEntryOfSize(0),
       m_nWalk(-1) {
   // Without the list the table cannot be filled: that is the table's own failure.
   if (groups.keywords != nullptr || groups.count == 0)
@@ -27,6 +31,23 @@ TableMgr::TableMgr(const GroupKeywordList& groups)
     FatalExit(kFatalExitStatus, "Error in allocing KeyWord table in TableMgr::TableMgr\n");
   for (unsigned i = 0; i < groups.count; ++i) m_pKeywords[i] = KeyWordEntry{groups.keywords[i], nullptr};
   m_nKeywords = static_cast<int>(groups.count);
+  for (int i = 1; i < m_nKeywords; ++i)
+    if (m_pKeywords[i - 1].keyword >= m_pKeywords[i].keyword) m_bStrictlyAscending = false;
+  // The direct lookup, for a table whose entries an int16_t holds and whose keywords span
+  // at most kMaxEntryOfSize numbers (keywords are below 32768); else the halving below.
+  constexpr int64_t kMaxEntryOfSize = 65536;
+  if (m_bStrictlyAscending && m_nKeywords > 0 && m_nKeywords <= INT16_MAX) {
+    int64_t span = int64_t{m_pKeywords[m_nKeywords - 1].keyword} - m_pKeywords[0].keyword + 1;
+    if (span <= kMaxEntryOfSize)
+      m_pEntryOf = static_cast<int16_t*>(std::malloc(static_cast<size_t>(span) * sizeof(int16_t)));
+    if (m_pEntryOf != nullptr) {
+      m_nFirstKeyword = m_pKeywords[0].keyword;
+      m_nEntryOfSize = static_cast<unsigned>(span);
+      for (unsigned i = 0; i < m_nEntryOfSize; ++i) m_pEntryOf[i] = -1;
+      for (int i = 0; i < m_nKeywords; ++i)
+        m_pEntryOf[m_pKeywords[i].keyword - m_nFirstKeyword] = static_cast<int16_t>(i);
+    }
+  }
 
   m_pColumns = new (std::nothrow) FarObjMgr("Columns", sizeof(Column), COLUMNS_PER_PAGE, MAX_COLUMNS);
   m_pCells = new (std::nothrow) FarObjMgr("Cells", sizeof(Cell), CELLS_PER_PAGE, MAX_CELLS);
@@ -38,6 +59,7 @@ TableMgr::TableMgr(const GroupKeywordList& groups)
 
 TableMgr::~TableMgr() {
   delete[] m_pKeywords;
+  std::free(m_pEntryOf);
   delete m_pColumns;
   delete m_pCells;
   delete m_pJCells;
@@ -56,6 +78,25 @@ void TableMgr::Reset() {
 }
 
 int TableMgr::FindEntry(int keyword) const {
+  if (m_pEntryOf != nullptr) {
+    unsigned offset = static_cast<unsigned>(keyword) - static_cast<unsigned>(m_nFirstKeyword);
+    return offset < m_nEntryOfSize ? m_pEntryOf[offset] : -1;
+  }
+  // Each keyword once: the halving below keeps the half that can hold it by a select, not
+  // a branch (a store takes thousands of lookups per client, of keywords in no order a
+  // branch could foresee), and ends at the one entry that can match.
+  if (m_bStrictlyAscending) {
+    if (m_nKeywords == 0) return -1;
+    const KeyWordEntry* base = m_pKeywords;
+    for (int n = m_nKeywords; n > 1;) {
+      int half = n / 2;
+      // A mask, not a conditional expression, which GCC turns back into a branch here.
+      base += static_cast<unsigned>(half) & (0u - static_cast<unsigned>(base[half - 1].keyword < keyword));
+      n -= half;
+    }
+    return base->keyword == keyword ? static_cast<int>(base - m_pKeywords) : -1;
+  }
+  // A keyword listed twice: the search's own path decides which entry it finds.
   int low = 0;
   int high = m_nKeywords - 1;
   while (low <= high) {

@@ -99,6 +99,12 @@ class TableMgr {
   const char** m_ppNames;    // names by index, copies in the strings pool; null until used
   KeyWordEntry* m_pKeywords; // one entry per group keyword, ascending; fixed
   int m_nKeywords;           // entries in m_pKeywords
+  bool m_bStrictlyAscending; // no keyword listed twice: any search finds the one entry
+  // With each keyword once: the entry of every keyword from the first listed to the last
+  // (-1 for one not listed), so that a lookup is one load; null when it could not be made.
+  int16_t* m_pEntryOf;
+  int m_nFirstKeyword;       // keyword of m_pEntryOf[0]
+  unsigned m_nEntryOfSize;   // entries of m_pEntryOf
   int m_nWalk;               // entry last returned by FirstColumn / NextColumn
 };
 

@@ -136,3 +136,42 @@ TEST(FieldSequences, FactoriesMakeTheirOwnClass) {
 }
 
 }  // namespace
+
+namespace {
+
+// The base converter with a sequence of the test's own.
+class SequenceOnly : public XferProg {
+ public:
+  explicit SequenceOnly(const std::vector<int>& fields) {
+    InitFieldSequence(fields.data(), static_cast<unsigned>(fields.size()));
+  }
+};
+
+}  // namespace
+
+// A sequence's positions, held two bytes an entry up to 65,535 lines and four past
+// them: a field listed twice keeps its later position, non-positive entries and fields
+// above the largest have none.
+TEST(FieldSequences, PositionsOfShortAndLongSequences) {
+  SequenceOnly none({});
+  EXPECT_EQ(none.FieldPosition(0), 0u);
+  EXPECT_EQ(none.FieldPosition(1), 0u);
+
+  SequenceOnly small({5, 3, 5, -1, 0, 7});
+  const unsigned expected[] = {0, 0, 0, 2, 0, 3, 0, 6, 0};
+  for (unsigned f = 0; f < std::size(expected); ++f) EXPECT_EQ(small.FieldPosition(f), expected[f]) << f;
+  EXPECT_EQ(small.MaxFieldNum(), 7u);
+
+  for (unsigned count : {65535u, 65536u, 70000u}) {
+    // Fields 1 to 100 over and over: each keeps the last of its positions.
+    std::vector<int> fields(count);
+    for (unsigned j = 0; j < count; ++j) fields[j] = static_cast<int>(j % 100 + 1);
+    SequenceOnly seq(fields);
+    EXPECT_EQ(seq.FieldCount(), count);
+    for (unsigned f = 1; f <= 100; ++f) {
+      unsigned last = count - 1 - (count - f) % 100;  // the last j with j % 100 == f - 1
+      EXPECT_EQ(seq.FieldPosition(f), last + 1) << count << " " << f;
+    }
+    EXPECT_EQ(seq.FieldPosition(101), 0u) << count;
+  }
+}

@@ -211,6 +211,53 @@ TEST_F(FieldsTest, LongLinesAreCutToEightyCharactersAndReportedOnce) {
   }
 }
 
+// Texts of every length up to a field text's longest, on either side of the length up to
+// which a read copies a whole run of bytes, read back whole and nothing past their end.
+TEST_F(FieldsTest, TextsOfEveryLengthReadBackWhole) {
+  FieldTexts fields;
+  for (int len = 1, field = 1000; len <= 80; ++field) {
+    if (LineOfField(CONV_TP2, field) == 0) continue;
+    fields[field] = std::string(static_cast<size_t>(len), static_cast<char>('a' + len % 26));
+    ++len;
+  }
+  Open(CONV_TP2, {fields});
+  for (const auto& [field, text] : fields) {
+    char raw[FIELD_BUF_SIZE];
+    EXPECT_TRUE(RawField(static_cast<unsigned>(field), raw)) << field;
+    EXPECT_EQ(std::string(raw), text) << field;
+    EXPECT_EQ(Field(field), text) << field;
+  }
+}
+
+// A short text stored last in a block that fills the client buffer to within a few bytes
+// of its end reads back whole (the sanitizer build checks that nothing is read past the
+// buffer's end).
+TEST_F(FieldsTest, ATextAtTheEndOfTheClientBufferReadsBackWhole) {
+  const int field = 2241;
+  const int position = LineOfField(CONV_TP2, field);
+  ASSERT_GT(position, 240);
+  // The lines before it take 59989 bytes of CltBuff after its empty text at offset 0, so
+  // that "tail5" is stored at 59990 and ends 4 bytes before the buffer's end.
+  ClientLines lines = ClientByField(CONV_TP2, {{field, "tail5"}});
+  const int before = position - 1;
+  int left = 59989;
+  for (int p = 1; p <= before; ++p) {
+    int take = left / (before - p + 1);  // the bytes of line p with its end
+    ASSERT_LE(take, 255);
+    lines.text[p] = std::string(static_cast<size_t>(take - 1), 'x');
+    left -= take;
+  }
+  ASSERT_EQ(XferLdr(WriteTempFile("x.txt", BuildExtraction(ExtractionHeader(CONV_TP2), {lines})).c_str()), 0);
+  StdoutCapture log;
+  LoadClient();
+  EXPECT_EQ(ClientLineText(static_cast<unsigned>(position)) - ClientLineText(0), 59990);
+  EXPECT_EQ(Field(field), "tail5");
+  char raw[FIELD_BUF_SIZE];
+  EXPECT_TRUE(RawField(field, raw));
+  EXPECT_STREQ(raw, "tail5");
+  log.End();
+}
+
 TEST_F(FieldsTest, FieldTextOfAnEmptyFieldIsNullBuff) {
   Open(CONV_TP2, {{{1000, "x"}, {1001, " "}}});
   EXPECT_EQ(FieldText(1001), NullBuff);

@@ -246,6 +246,12 @@ TEST_F(Loader, EveryLineKindInALongBlock) {
       {"12345678\n", {"12345678"}},
       {"123456789\n", {"123456789"}},
       {"#[marker\n", {}},
+      // Lines that begin with '#' and are no separator or marker are data lines.
+      {"#\n", {"#"}},
+      {"###\n", {"###"}},
+      {"#x\r\n", {"#x"}},
+      {"  #[after blanks\n", {"#[after blanks"}},
+      {"   \n", {""}},
   };
   // Long lines, fewer of them so that the block fits the client buffer; long marker
   // lines, which take no room there, make the file longer than one read.
@@ -268,10 +274,50 @@ TEST_F(Loader, EveryLineKindInALongBlock) {
   bytes += "#####\nnext\n";
   ASSERT_EQ(Open(bytes), 0);
   ASSERT_EQ(LoadClient(), static_cast<int>(expected.size()));
-  for (size_t p = 0; p < expected.size(); ++p)
+  for (size_t p = 0; p < expected.size(); ++p) {
     ASSERT_EQ(Line(static_cast<unsigned>(p + 1)), expected[p]) << "line " << p + 1;
+    ASSERT_EQ(ClientLineLength(static_cast<unsigned>(p + 1)), expected[p].size()) << "line " << p + 1;
+  }
   ASSERT_EQ(LoadClient(), 1);
   EXPECT_EQ(Line(1), "next");
+  EXPECT_EQ(LoadClient(), 0);
+}
+
+// Runs of empty lines of every length up to twenty after a short text, their last line
+// end either LF alone or LF CR (one line end with its partner), then a block that ends
+// in such a run and a shorter block after it: every line is where it belongs, and no
+// position past a block's lines holds a line (its text is CltBuff's empty text itself).
+TEST_F(Loader, RunsOfEmptyLinesOfEveryLength) {
+  std::string bytes = "#{TP2 V2024\n";
+  std::vector<std::string> expected;
+  for (int run = 0; run <= 20; ++run) {
+    for (bool partner : {false, true}) {
+      std::string text = "t" + std::to_string(run) + (partner ? "p" : "");
+      bytes += text + "\n" + std::string(static_cast<size_t>(run), '\n') + (partner && run > 0 ? "\r" : "");
+      expected.push_back(text);
+      expected.insert(expected.end(), static_cast<size_t>(run), "");
+    }
+  }
+  // A last block of long lines, so that the others lie where the loader walks its buffer.
+  bytes += "#####\nlast\n\n\n\n\n\n#####\na\nb\n#####\n";
+  for (int i = 0; i < 100; ++i) bytes += std::string(200, 'z') + "\n";
+  ASSERT_EQ(Open(bytes), 0);
+  ASSERT_EQ(LoadClient(), static_cast<int>(expected.size()));
+  for (size_t p = 0; p < expected.size(); ++p) {
+    ASSERT_EQ(Line(static_cast<unsigned>(p + 1)), expected[p]) << "line " << p + 1;
+    ASSERT_EQ(ClientLineLength(static_cast<unsigned>(p + 1)), expected[p].size()) << "line " << p + 1;
+  }
+  for (unsigned p = static_cast<unsigned>(expected.size()) + 1; p < expected.size() + 20; ++p)
+    EXPECT_EQ(ClientLineText(p), ClientLineText(0)) << p;
+  ASSERT_EQ(LoadClient(), 6);
+  EXPECT_EQ(Line(1), "last");
+  for (unsigned p = 2; p <= 6; ++p) EXPECT_NE(ClientLineText(p), ClientLineText(0)) << p;
+  for (unsigned p = 7; p < 30; ++p) EXPECT_EQ(ClientLineText(p), ClientLineText(0)) << p;
+  ASSERT_EQ(LoadClient(), 2);
+  EXPECT_EQ(Line(1), "a");
+  EXPECT_EQ(Line(2), "b");
+  for (unsigned p = 3; p < 30; ++p) EXPECT_EQ(ClientLineText(p), ClientLineText(0)) << p;
+  EXPECT_EQ(LoadClient(), 100);
   EXPECT_EQ(LoadClient(), 0);
 }
 

@@ -546,4 +546,32 @@ TEST(KwRecordValues, PutDecimalWritesExactlyTheDigits) {
   }
 }
 
+// The entries' digits made eight at once give PutDecimal's text and end, and write
+// nothing past the 16 bytes of room they are given: every value of up to five digits,
+// values of six to nine digits at a stride, and each side of every power of ten and the
+// ends of the range.
+TEST(KwRecordValues, PutDecimalInRoomGivesPutDecimalsText) {
+  auto check = [](int value) {
+    char expected[16];
+    std::string text(expected, PutDecimal(value, expected));
+    char room[32];
+    std::memset(room, '#', sizeof room);
+    char* end = PutDecimalInRoom(value, room);
+    ASSERT_EQ(std::string(room, end), text) << value;
+    for (size_t i = 16; i < sizeof room; ++i) ASSERT_EQ(room[i], '#') << value << " byte " << i;
+  };
+  for (int value = -99999; value <= 99999; ++value) check(value);
+  for (int value = 100000; value < 1000000000; value += 99991) {
+    check(value);
+    check(-value);
+  }
+  for (long long power = 10; power <= 1000000000; power *= 10) {
+    for (long long near = power - 2; near <= power + 2; ++near) {
+      check(static_cast<int>(near));
+      check(static_cast<int>(-near));
+    }
+  }
+  for (int value : {99999999, 100000000, 2147483647, -2147483647, -2147483647 - 1}) check(value);
+}
+
 }  // namespace

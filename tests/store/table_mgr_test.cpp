@@ -2,6 +2,7 @@
 // SetValue, keywords missing from the table, the group walk, names and text references.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,45 @@ TEST(StoreKeywordTable, CopiesTheListedGroupKeywords) {
   for (int k : groups) EXPECT_NE(store.AddColumn(k, 1), nullptr) << k;
   EXPECT_EQ(store.BSearch(200), nullptr);
   EXPECT_EQ(out.End(), "Failed BSearch 200-");
+}
+
+// The keyword table's search against a plain walk of the list, for lists of 1 to 40
+// keywords (every size of the halving's steps), every keyword in them and every one
+// between and around them: a present keyword gets its group's Column, an absent one the
+// BSearch message and no Column. The lists are looked up directly; with a last keyword
+// 70,000 past the others they span too many numbers for that and are halved.
+TEST(StoreKeywordTable, FindsEveryListedKeywordAndNoOther) {
+  for (int count = 1; count <= 80; ++count) {
+    std::vector<int> groups;
+    int listed = count > 40 ? count - 40 : count;
+    for (int i = 0; i < listed; ++i) groups.push_back(100 + 3 * i + (i % 4 == 3 ? 1 : 0));
+    if (count > 40) groups.push_back(70100);
+    TableMgr store(GroupKeywordList{groups.data(), static_cast<unsigned>(groups.size())});
+    std::vector<int> keywords;
+    for (int keyword = groups.front() - 2; keyword <= groups[listed - 1] + 2; ++keyword) keywords.push_back(keyword);
+    if (count > 40) keywords.insert(keywords.end(), {70099, 70100, 70101});
+    for (int keyword : keywords) {
+      bool listed = std::find(groups.begin(), groups.end(), keyword) != groups.end();
+      StdoutCapture out;
+      Column* added = store.AddColumn(keyword, 1);
+      ASSERT_NE(added, nullptr);
+      EXPECT_EQ(store.BSearch(keyword), listed ? added : nullptr) << count << " " << keyword;
+      std::string expected = listed ? "" : "Failed BSearch " + std::to_string(keyword) + "-";
+      EXPECT_EQ(out.End(), expected + expected) << count << " " << keyword;
+    }
+  }
+}
+
+// A keyword listed twice (a definition given twice) is still found.
+TEST(StoreKeywordTable, FindsAKeywordListedTwice) {
+  const int groups[] = {100, 200, 200, 300};
+  TableMgr store(GroupKeywordList{groups, 4});
+  StdoutCapture out;
+  for (int k : {100, 200, 300}) {
+    Column* added = store.AddColumn(k, 1);
+    EXPECT_EQ(store.BSearch(k), added) << k;
+  }
+  EXPECT_EQ(out.End(), "");
 }
 
 TEST(StoreDeathTest, CellsPoolLimitEndsTheProcess) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "util/number_text.h"
 #include "util/text.h"
@@ -73,6 +74,44 @@ TEST(TextToLongWithoutCommas, RunsOfEveryLengthAgainstStrtoll) {
         EXPECT_EQ(TextToLongWithoutCommas(digits.c_str()), held(digits)) << digits;
         EXPECT_EQ(TextToLongWithoutCommas(withCommas.c_str()), held(digits)) << withCommas;
       }
+    }
+  }
+}
+
+// The reading of a text in a field buffer against the full reading: every text of up to
+// six of the characters the fast way tells apart, then runs of up to twelve digits (past
+// the seven it reads at once) with a sign and a terminator, each with digits written after its end (which must not count)
+// or with the buffer cleared there.
+TEST(BufferTextToLongWithoutCommas, AgreesWithTheFullReading) {
+  auto check = [](const std::string& text) {
+    for (char after : {'\0', '9'}) {
+      char buffer[32];
+      std::memset(buffer, after, sizeof buffer);
+      std::memcpy(buffer, text.c_str(), text.size() + 1);
+      ASSERT_EQ(BufferTextToLongWithoutCommas(buffer), TextToLongWithoutCommas(text.c_str()))
+          << "'" << text << "' then '" << after << "'";
+    }
+  };
+  const std::string alphabet = "0479-,. x+\xff";
+  std::string text;
+  // Every text of up to six characters of the alphabet, as an odometer.
+  std::vector<size_t> digit;
+  for (;;) {
+    text.clear();
+    for (size_t d : digit) text += alphabet[d];
+    check(text);
+    size_t i = 0;
+    while (i < digit.size() && ++digit[i] == alphabet.size()) digit[i++] = 0;
+    if (i == digit.size()) {
+      if (digit.size() == 6) break;
+      digit.push_back(0);
+    }
+  }
+  for (const char* sign : {"", "-", "+", " "}) {
+    for (int length = 1; length <= 12; ++length) {
+      std::string digits = sign;
+      for (int k = 0; k < length; ++k) digits += static_cast<char>('1' + (k * 3) % 9);
+      for (const char* end : {"", ",", ".5", "a", " 7"}) check(digits + end);
     }
   }
 }
