@@ -1,10 +1,12 @@
 // xfert2 as a separate process: transfer --notes (CSV and JSON Lines, lines of the user's
 // file also under --resume), the note counts of --report, the summary lines per kind, and
-// fields on a small hand-made file.
+// fields on a small hand-made file, and a quiet run that shows no notes asking for none.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,6 +102,51 @@ TEST(Xfert2Notes, JsonLinesAndTheLinesOfTheUsersFileUnderResume) {
   EXPECT_EQ(last["kind"], "unread");
   EXPECT_EQ(last["line"], FileLine(3, kUnread));
   EXPECT_EQ(last["line"], nlohmann::json::parse(all[2])["line"]);
+}
+
+// A quiet run with neither a report nor a notes file shows no notes, so the library is
+// asked for none: it stores and logs what a run that gathers them does. A quiet run with
+// a report still counts them into it.
+TEST(Xfert2Notes, AQuietRunGathersNotesOnlyForAReportOrANotesFile) {
+  std::string dir = TestTempDir() + "/quiet_notes";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string file = WriteTempFile("noted.txt", NotedFile());
+  const std::vector<std::string> cases[] = {
+      {"--quiet"}, {"--quiet", "--notes", dir + "/n.csv"}, {"--quiet", "--report", dir + "/r.csv"}, {}};
+  std::string rows[4], logs[4];
+  for (int i = 0; i < 4; ++i) {
+    std::string db = dir + "/q" + std::to_string(i) + ".db", log = dir + "/q" + std::to_string(i) + ".log";
+    std::vector<std::string> args = {"env", "XFERT2_TIME32=1700000000", kXfert2, "transfer", file, "--db", db,
+                                     "--log", log};
+    args.insert(args.end(), cases[i].begin(), cases[i].end());
+    ChildOutput run = RunChild(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    sqlite3* conn = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(conn,
+                                 "SELECT account, year, member_id, record, hex(data) FROM member_record "
+                                 "UNION ALL SELECT account, stamp, year, 0, hex(qvdbrec) FROM client ORDER BY 1, 2, 3, 4",
+                                 -1, &q, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(q) == SQLITE_ROW)
+      for (int column = 0; column < 5; ++column)
+        rows[i] += reinterpret_cast<const char*>(sqlite3_column_text(q, column)) + std::string("|");
+    sqlite3_finalize(q);
+    sqlite3_close(conn);
+    logs[i] = ReadWholeFile(log);
+  }
+  ASSERT_FALSE(rows[0].empty());
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(rows[i], rows[0]) << i;
+    EXPECT_EQ(logs[i], logs[0]) << i;
+  }
+  EXPECT_EQ(TextLines(ReadWholeFile(dir + "/n.csv")).size(), 4u);
+  std::vector<std::string> report = TextLines(ReadWholeFile(dir + "/r.csv"));
+  ASSERT_EQ(report.size(), 4u);
+  EXPECT_EQ(report[1].substr(report[1].size() - 10), ",1,1,0,0,0");
+  EXPECT_EQ(report[3].substr(report[3].size() - 10), ",1,0,0,0,0");
 }
 
 TEST(Xfert2Notes, ANotesFileThatCannotBeMadeIsAUsageError) {

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -239,26 +241,72 @@ std::vector<ClientBlock> SplitClientBlocks(const std::string& bytes) {
   return blocks;
 }
 
-bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan, size_t blocksInMemory) {
+namespace {
+
+// The digest of fd's bytes from `from` to its end, read with pread, which leaves the
+// descriptor's offset to the block scan beside it. False, with errno set, when a read fails.
+bool DigestFrom(int fd, uint64_t from, size_t chunk, std::string* sha256) {
   Sha256 digest;
-  scan->headerLine.clear();
-  scan->blocks = BlockList(blocksInMemory);
-  scan->listFailed = false;
-  BlockScanner scanner(&scan->headerLine, &scan->blocks);
-  std::vector<unsigned char> buf(chunk > 0 ? chunk : 1);
+  std::vector<unsigned char> buf(chunk);
   for (;;) {
-    ssize_t n = read(fd, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
+    long n = ReadAt(fd, buf.data(), buf.size(), from);
     if (n < 0) return false;
     if (n == 0) break;
     digest.Update(buf.data(), static_cast<size_t>(n));
+    from += static_cast<uint64_t>(n);
+  }
+  *sha256 = digest.HexDigest();
+  return true;
+}
+
+}  // namespace
+
+bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan, size_t blocksInMemory) {
+  scan->headerLine.clear();
+  scan->blocks = BlockList(blocksInMemory);
+  scan->listFailed = false;
+  chunk = chunk > 0 ? chunk : 1;
+  // The digest is made on a thread of its own beside the block scan, where reads by
+  // offset leave the scan's offset alone: the two take about as long, and a run waits
+  // for both before its first client is stored.
+  std::string sha256;
+  int digestError = -1;  // 0 once the digest is made
+  std::thread digester;
+  off_t start = ReadAtKeepsOffset() ? lseek(fd, 0, SEEK_CUR) : -1;
+  if (start >= 0) {
+    try {
+      digester = std::thread([&, start] {
+        digestError = DigestFrom(fd, static_cast<uint64_t>(start), chunk, &sha256) ? 0 : errno;
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  Sha256 inLine;  // the digest where no thread could be had
+  BlockScanner scanner(&scan->headerLine, &scan->blocks);
+  std::vector<unsigned char> buf(chunk);
+  int readError = 0;
+  for (;;) {
+    ssize_t n = read(fd, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      readError = errno;
+      break;
+    }
+    if (n == 0) break;
+    if (!digester.joinable()) inLine.Update(buf.data(), static_cast<size_t>(n));
     scanner.Feed(buf.data(), static_cast<size_t>(n));
+  }
+  bool threaded = digester.joinable();
+  if (threaded) digester.join();
+  if (readError != 0 || (threaded && digestError != 0)) {
+    errno = readError != 0 ? readError : digestError;
+    return false;
   }
   if (!scanner.Finish()) {
     scan->listFailed = true;
     return false;
   }
-  scan->sha256 = digest.HexDigest();
+  scan->sha256 = threaded ? std::move(sha256) : inLine.HexDigest();
   return true;
 }
 

@@ -27,7 +27,8 @@ struct ExtractionScan {
 };
 
 // Reads fd from its current offset to its end, `chunk` bytes a read (at least 1), and
-// finds the same blocks SplitClientBlocks finds in those bytes. False, with errno set,
+// finds the same blocks SplitClientBlocks finds in those bytes; a second thread reads the
+// same bytes for the digest meanwhile. False, with errno set,
 // when a read fails or (listFailed) the block list cannot be kept.
 bool ScanExtraction(int fd, size_t chunk, ExtractionScan* scan, size_t blocksInMemory = kBlocksInMemory);
 

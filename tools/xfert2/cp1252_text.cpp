@@ -59,16 +59,21 @@ std::string Cp1252ToUtf8(const std::string& bytes) {
 }
 
 std::string QuotedText(const std::string& bytes) {
-  std::string out = "\"";
+  std::string out;
+  out.reserve(bytes.size() + 2);
+  out += '"';
   for (unsigned char c : bytes) {
-    if (c == '"' || c == '\\') {
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += static_cast<char>(c);  // most names: shown as they are, one byte each
+    } else if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
     } else {
       AppendShown(c, &out);
     }
   }
-  return out + "\"";
+  out += '"';
+  return out;
 }
 
 std::string DisplayText(const std::string& bytes) {

@@ -14,6 +14,10 @@ namespace xfert2 {
 // the end, -1 (errno set) on an error.
 long ReadAt(int fd, void* buffer, size_t n, uint64_t offset);
 
+// True where ReadAt leaves the descriptor's offset alone (pread), so that one thread may
+// read a file by offset while another reads on from the offset; on Windows it seeks.
+bool ReadAtKeepsOffset();
+
 // The path by which the library opens the open file fd named `path`: on Linux
 // /proc/self/fd/N, the very file read even when its name has been given to another file
 // meanwhile; on Windows the path itself.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "cp1252_text.h"
@@ -17,6 +18,10 @@
 namespace xfert2 {
 
 namespace {
+
+// The log file is written a piece of this size at a time, and whenever clients are shown
+// as stored: a write a client cost more than the client's lines.
+constexpr size_t kLogWriteBytes = 1 << 16;
 
 // Creates the default file without replacing one of the same name; -1 after a message.
 int CreateNewFile(const std::string& base, std::string* path) {
@@ -30,24 +35,35 @@ int CreateNewFile(const std::string& base, std::string* path) {
 }
 
 // The line's text without the blanks and carriage returns the library leaves around it.
-std::string FormOf(const std::string& line) {
+std::string_view FormOf(std::string_view line) {
   size_t begin = line.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return "";
+  if (begin == std::string_view::npos) return {};
   size_t end = line.find_last_not_of(" \t\r");
   return line.substr(begin, end - begin + 1);
 }
 
+// Counts the lines ended in bytes where they lie; only the start of a line not yet ended
+// waits in log->pending.
 void Count(LibraryLog* log, const std::string& bytes) {
-  log->pending += bytes;
+  std::string joined;
+  std::string_view all = bytes;
+  if (!log->pending.empty()) {
+    joined = log->pending + bytes;
+    all = joined;
+  }
+  std::string_view last;
   size_t start = 0;
-  for (size_t nl; (nl = log->pending.find('\n', start)) != std::string::npos; start = nl + 1) {
-    std::string form = FormOf(log->pending.substr(start, nl - start));
+  for (size_t nl; (nl = all.find('\n', start)) != std::string_view::npos; start = nl + 1) {
+    std::string_view form = FormOf(all.substr(start, nl - start));
     if (form.empty()) continue;
     ++log->lines;
-    ++log->forms[form];
-    log->lastLine = form;
+    auto counted = log->forms.find(form);
+    if (counted == log->forms.end()) counted = log->forms.emplace(std::string(form), 0).first;
+    ++counted->second;
+    last = form;
   }
-  log->pending.erase(0, start);
+  if (!last.empty()) log->lastLine.assign(last);
+  log->pending.assign(all.substr(start));
 }
 
 }  // namespace
@@ -59,9 +75,8 @@ std::string DefaultLogPath(const std::string& dbPath, std::time_t start) {
   return dbPath + "." + stamp + ".log";
 }
 
-bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool dryRun,
-                    std::time_t start, LibraryLog* log) {
-  *log = LibraryLog{};
+bool OpenLogOutput(const std::string& option, const std::string& dbPath, bool dryRun, std::time_t start,
+                   LibraryLog* log) {
   int fd = -1;
   if (option == "-") {
     fd = dup(STDOUT_FILENO);
@@ -79,46 +94,59 @@ bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool d
                  "can write to with --log FILE, or --log - for standard output. Nothing was "
                  "transferred.\n",
                  option == "-" ? "(standard output)" : log->path.c_str(), std::strerror(errno));
+    log->path.clear();
+    log->defaultFile = false;
     return false;
   }
   log->outFd = fd;
   log->toStdout = option == "-";
   log->clientLines = !log->path.empty();
-  std::fflush(stdout);
-  log->savedStdout = dup(STDOUT_FILENO);
-  log->captureFd = OpenCaptureFile();
-  if (log->savedStdout < 0 || log->captureFd < 0 || dup2(log->captureFd, STDOUT_FILENO) < 0) {
-    std::fprintf(stderr, "xfert2: cannot catch the library's log: %s. Nothing was transferred.\n",
-                 std::strerror(errno));
-    for (int* open : {&log->outFd, &log->savedStdout, &log->captureFd})
-      if (*open >= 0) close(*open);
-    *log = LibraryLog{};
-    return false;
-  }
   return true;
 }
 
+bool CatchLibraryLog(LibraryLog* log) {
+  log->caught = CatchStdout();
+  if (log->caught != nullptr) return true;
+  std::fprintf(stderr, "xfert2: cannot catch the library's log: %s. Nothing was transferred.\n",
+               std::strerror(errno));
+  return false;
+}
+
+bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool dryRun,
+                    std::time_t start, LibraryLog* log) {
+  *log = LibraryLog{};
+  if (!OpenLogOutput(option, dbPath, dryRun, start, log)) return false;
+  if (CatchLibraryLog(log)) return true;
+  if (log->outFd >= 0) close(log->outFd);
+  *log = LibraryLog{};
+  return false;
+}
+
 void TakeLibraryLog(LibraryLog* log, const std::string& clientLine) {
-  if (log->captureFd < 0) return;
-  std::fflush(stdout);
-  std::string bytes;
-  if (!TakeCaptured(log->captureFd, &log->captured, &bytes)) log->writeFailed = true;
+  if (log->caught == nullptr) return;
+  std::string& bytes = log->taken;
+  if (!TakeCaught(log->caught, &bytes)) log->writeFailed = true;
   if (bytes.empty()) return;
   Count(log, bytes);
   if (log->outFd < 0) return;
-  if (log->clientLines && !clientLine.empty()) bytes = clientLine + "\n" + bytes;
-  if (!WriteAll(log->outFd, bytes.data(), bytes.size())) log->writeFailed = true;
+  if (log->clientLines && !clientLine.empty()) log->unwritten += clientLine + "\n";
+  log->unwritten += bytes;
+  if (log->unwritten.size() >= kLogWriteBytes) WriteLibraryLog(log);
+}
+
+void WriteLibraryLog(LibraryLog* log) {
+  if (log->outFd < 0 || log->unwritten.empty()) return;
+  if (!WriteAll(log->outFd, log->unwritten.data(), log->unwritten.size())) log->writeFailed = true;
+  log->unwritten.clear();
 }
 
 bool CloseLibraryLog(LibraryLog* log) {
-  if (log->captureFd < 0) return true;
+  if (log->caught == nullptr) return true;
   TakeLibraryLog(log, "");
+  WriteLibraryLog(log);
   Count(log, "\n");  // a last line without its line end
-  std::fflush(stdout);
-  dup2(log->savedStdout, STDOUT_FILENO);
-  close(log->savedStdout);
-  close(log->captureFd);
-  log->captureFd = log->savedStdout = -1;
+  ReleaseStdout(log->caught);
+  log->caught = nullptr;
   if (log->outFd >= 0 && close(log->outFd) != 0) log->writeFailed = true;
   log->outFd = -1;
   if (log->defaultFile && log->lines == 0 && !log->writeFailed) {

@@ -5,22 +5,26 @@
 #define XFERT2_LIBRARY_LOG_H
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 
 namespace xfert2 {
 
+struct CaughtOutput;
+
 struct LibraryLog {
-  int captureFd = -1;    // memory file on standard output while the library runs
-  long captured = 0;     // the bytes of it already taken
-  int savedStdout = -1;  // standard output as it was before
+  CaughtOutput* caught = nullptr;  // standard output while the library runs
+  std::string taken;     // the bytes of the last take (their room kept from client to client)
+  std::string unwritten;  // lines taken and not yet written to outFd
   int outFd = -1;        // where the lines go: the log file, the saved standard output, or none
   bool clientLines = false;  // write a line naming the client before its lines (log files)
   bool toStdout = false;     // --log -: the lines go to standard output as they are
   bool defaultFile = false;  // the file was named by DefaultLogPath (removed when left empty)
   std::string path;      // the log file as shown to the user; "" for standard output or none
   long lines = 0;        // log lines seen
-  std::map<std::string, long> forms;  // line text (without blanks and CR at its ends) -> count
+  std::map<std::string, long, std::less<>> forms;  // line text (without blanks and CR at its
+                                                   // ends) -> count
   std::string lastLine;  // the last line (as its form), for a run the library ended
   std::string pending;   // the start of a line not yet ended
   bool writeFailed = false;
@@ -38,9 +42,20 @@ std::string DefaultLogPath(const std::string& dbPath, std::time_t start);
 bool OpenLibraryLog(const std::string& option, const std::string& dbPath, bool dryRun,
                     std::time_t start, LibraryLog* log);
 
+// The two halves of OpenLibraryLog, for a run that catches the library's output before it
+// knows it may write the log file: where the lines go (false after a message, nothing
+// opened), and the catching (false after a message).
+bool OpenLogOutput(const std::string& option, const std::string& dbPath, bool dryRun, std::time_t start,
+                   LibraryLog* log);
+bool CatchLibraryLog(LibraryLog* log);
+
 // Takes what the library wrote since the last call. When there is some and clientLine
 // is not empty, the log file first gets clientLine (with its line end).
 void TakeLibraryLog(LibraryLog* log, const std::string& clientLine);
+
+// Writes the lines taken so far to the log file (TakeLibraryLog writes them a piece at a
+// time).
+void WriteLibraryLog(LibraryLog* log);
 
 // Takes the rest, puts standard output back and closes the file; a default file the
 // library wrote nothing into is removed again. False when a write to the log file failed.

@@ -7,16 +7,29 @@
 
 namespace xfert2 {
 
-// A file with no name left on disk (a memory file, or a temporary file removed when
-// closed) that standard output can be pointed at; -1 when none can be made.
-int OpenCaptureFile();
+// Standard output while the library runs, caught away from the real one.
+struct CaughtOutput;
 
-// What was written into the capture file since *taken, its size at the last call (0 at
-// first). Once the file holds kCaptureKept bytes it is emptied and its offset, shared
-// with standard output, put back to 0 (*taken with it): emptying it at every call costs two
-// system calls a client. False when it cannot be read or emptied.
-constexpr long kCaptureKept = 1L << 20;
-bool TakeCaptured(int fd, long* taken, std::string* bytes);
+// Starts catching what is written through standard output (what it held before is
+// flushed to where it went first); nullptr, with errno set, when it cannot.
+CaughtOutput* CatchStdout();
+
+// What was written through standard output since the last take, standard output flushed
+// first. False when it cannot be read.
+bool TakeCaught(CaughtOutput* caught, std::string* bytes);
+
+// Puts standard output back and frees the catch; what was written since the last take
+// is dropped.
+void ReleaseStdout(CaughtOutput* caught);
+
+// Holds what is written through standard error from now on (what it held before is
+// flushed first); nullptr where messages cannot be held (Windows) or, with errno set,
+// when they cannot be now.
+CaughtOutput* HoldStderr();
+
+// Puts standard error back, frees the hold and returns what was written since its last
+// take (TakeCaught), for the caller to show or drop.
+std::string ReleaseStderr(CaughtOutput* held);
 
 // Columns of the terminal standard error is on; 0 when it does not say.
 int TerminalColumns();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "output_files.h"
 #include "qvrflat/qvrflat.h"
 #include "run_summary.h"
+#include "scan_ahead.h"
 #include "transfer_accounts.h"
 #include "transfer_inputs.h"
 #include "transfer_run.h"
@@ -48,20 +50,39 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
-// The first account number to hand out to `clients` new clients, or -1 after a message.
-long FirstNewAccount(const TransferOptions& options, int clients) {
+// The first account number to hand out, or -1 after a message.
+int64_t FirstNewAccount(const TransferOptions& options) {
   int64_t highest = 0;
   // Read before the database is opened, so a run refused here makes no file; a dry run
   // reads the real database, so it hands out the numbers the real run would.
   if (FileExists(options.db) && !ReadHighestAccount(options.db, &highest)) return -1;
-  int64_t first = LowestNewAccount(options.firstAccount, highest);
-  if (AccountsFit(first, clients)) return static_cast<long>(first);
+  return LowestNewAccount(options.firstAccount, highest);
+}
+
+// True when `clients` new accounts fit from first; false after a message.
+bool RoomForAccounts(const TransferOptions& options, int64_t first, int clients) {
+  if (AccountsFit(first, clients)) return true;
   // Numbers past the 32-bit range would wrap onto other clients' accounts.
   std::fprintf(stderr,
                "xfert2: no room for %d new account numbers from %lld in %s (the largest is %d); "
                "transfer into a new database with --db. Nothing was transferred.\n",
                clients, static_cast<long long>(first), options.db.c_str(), INT32_MAX);
-  return -1;
+  return false;
+}
+
+// A plain run (no --resume, --again, --dry-run or --skip-existing) needs the file's digest
+// and blocks before its first client is stored only for the check that it was not
+// transferred before: its pass over the file runs beside its other checks and the
+// library's first client.
+bool PlainRun(const TransferOptions& options) {
+  return !options.resume && !options.again && !options.dryRun && !options.skipExisting;
+}
+
+// The clients a file of fd's size can hold at most: each takes a byte at least.
+int MostClients(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return INT32_MAX;
+  return info.st_size < INT32_MAX ? static_cast<int>(info.st_size) : INT32_MAX;
 }
 
 // Bytes a read of the extraction file takes, and the bytes of its start the header
@@ -122,6 +143,55 @@ int PlanClients(const TransferOptions& options, TransferRun* run) {
   return -1;
 }
 
+// Ends the pass over the file that ran ahead and makes the ledger check in its place. The
+// messages held meanwhile come out where a run that made the pass first shows them, and
+// those of checks such a run would not have reached are dropped. failed: the exit status
+// of a check that failed while the pass ran, its message held (-1 for none). Returns -1 to
+// go on, or the exit status to end with.
+int Settle(const TransferOptions& options, TransferRun* run, int failed) {
+  if (!run->ahead) return failed;
+  std::unique_ptr<ScanAhead> ahead = std::move(run->ahead);
+  std::string held = FinishScanAhead(ahead.get());
+  if (!ahead->scanned) {
+    errno = ahead->error;
+    if (ahead->scan.listFailed)
+      BlockListFailed(options.extraction);
+    else
+      ExtractionReadFailed(options.extraction);
+    return kExitFile;
+  }
+  run->fileSha256 = std::move(ahead->scan.sha256);
+  run->blocks = std::move(ahead->scan.blocks);
+  std::fputs(ahead->pastPlan ? ahead->heldBeforePlan.c_str() : held.c_str(), stderr);
+  if (!ahead->pastPlan && failed >= 0) return failed;
+  if (int planned = PlanClients(options, run); planned >= 0) return planned;
+  if (ahead->pastPlan) std::fputs(held.c_str(), stderr);
+  return failed;
+}
+
+// The lines a run shows as it starts, once its clients are known.
+void ShowStart(const TransferOptions& options, const TransferRun& run) {
+  if (!options.quiet)
+    std::fprintf(stderr, "xfert2: %zu clients in %s, database %s%s, first new account %ld\n", run.blocks.size(),
+                 options.extraction.c_str(), options.db.c_str(),
+                 options.dryRun ? " (dry run: in memory, nothing written)" : "", run.firstAccount);
+  if (options.verbose)
+    std::fprintf(stderr, "xfert2: %s has SHA-256 %s; keyword file %s\n", options.extraction.c_str(),
+                 run.fileSha256.c_str(), options.keywords.c_str());
+}
+
+// The start of a run whose pass over the file ran ahead, made at the library's first
+// client (nothing of it is stored yet): the ledger check, the files the run writes, its
+// first lines. Returns -1 to go on, or the exit status to end with.
+int BeginAtFirstClient(const TransferOptions& options, TransferRun* run, std::time_t start) {
+  if (int settled = Settle(options, run, -1); settled >= 0) return settled;
+  if (!OpenClientReport(options.reportCsv, options.reportJson, &run->report)) return kExitUsage;
+  if (!OpenNotesFile(options.notesPath, &run->notes)) return kExitUsage;
+  if (!OpenLogOutput(options.logPath, options.db, options.dryRun, start, &run->log)) return kExitUsage;
+  ShowStart(options, *run);
+  return -1;
+}
+
 // Ends the run with the summary and the exit status of how it went: the counts, the
 // clients not transferred, the library's log, and the hints to act on last.
 int Conclude(const TransferOptions& options, TransferRun* run, int total) {
@@ -159,27 +229,26 @@ int Conclude(const TransferOptions& options, TransferRun* run, int total) {
   return run->cancelled ? kExitCancelled : kExitOk;
 }
 
-int RunWithDatabase(const TransferOptions& options, TransferRun* run) {
-  int total = static_cast<int>(run->blocks.size());
+int RunWithDatabase(const TransferOptions& options, TransferRun* run, std::time_t start) {
+  // A plain run clears no rows, so this needs no digest yet.
   if (!PrepareLedger(run->fileSha256, options.again && !options.dryRun)) {
-    if (!options.dryRun && ReportLockedByAnother(options.db)) return kExitDatabase;
+    if (!options.dryRun && ReportLockedByAnother(options.db)) return Settle(options, run, kExitDatabase);
     std::fprintf(stderr,
                  "xfert2: cannot record the transfer in the client database %s (see the qvrflat "
                  "message above). Free disk space or close the program holding it, then run "
                  "the transfer again. Nothing was transferred.\n",
                  options.db.c_str());
-    return kExitDatabase;
+    return Settle(options, run, kExitDatabase);
   }
-  if (!options.quiet)
-    std::fprintf(stderr, "xfert2: %d clients in %s, database %s%s, first new account %ld\n", total,
-                 options.extraction.c_str(), options.db.c_str(),
-                 options.dryRun ? " (dry run: in memory, nothing written)" : "", run->firstAccount);
-  if (options.verbose)
-    std::fprintf(stderr, "xfert2: %s has SHA-256 %s; keyword file %s\n", options.extraction.c_str(),
-                 run->fileSha256.c_str(), options.keywords.c_str());
+  if (run->ahead)
+    run->begin = [&options, run, start] { return BeginAtFirstClient(options, run, start); };
+  else
+    ShowStart(options, *run);
 
   int result = RunLibrary(run);
-  if (result == kWorkDirFailed) return kExitFile;
+  if (run->refused >= 0) return run->refused;
+  if (result == kWorkDirFailed) return Settle(options, run, kExitFile);
+  int total = static_cast<int>(run->blocks.size());
   if (!CloseLibraryLog(&run->log))
     std::fprintf(stderr,
                  "xfert2: the log file %s could not be written completely; check the free space "
@@ -216,37 +285,53 @@ int CheckRun(const TransferOptions& options, TransferRun* run, int* fileFd) {
   *fileFd = OpenExtractionFile(options.extraction);
   if (*fileFd < 0) return kExitFile;
   ExtractionScan scan;
-  if (!ScanExtraction(*fileFd, kReadChunk, &scan)) {
+  auto ahead = std::make_unique<ScanAhead>();
+  if (PlainRun(options) && StartScanAhead(*fileFd, kReadChunk, ahead.get())) {
+    run->ahead = std::move(ahead);
+  } else if (!ScanExtraction(*fileFd, kReadChunk, &scan)) {
     if (scan.listFailed)
       BlockListFailed(options.extraction);
     else
       ExtractionReadFailed(options.extraction);
     return kExitFile;
   }
+  // Pread leaves the offset the pass reads from alone.
   std::string head;  // the bytes the header check reads: a header line and more
   if (!ReadFileStart(*fileFd, kHeaderBytes, &head)) {
     ExtractionReadFailed(options.extraction);
-    return kExitFile;
+    return Settle(options, run, kExitFile);
   }
-  if (int status = CheckExtractionHeader(options.extraction, head, "Nothing was transferred."); status != 0) return status;
-  if (!CheckKeywordFile(options.keywords)) return kExitFile;
-  if (CheckDatabasePlace(options.db) != 0) return kExitDatabase;
+  if (int status = CheckExtractionHeader(options.extraction, head, "Nothing was transferred."); status != 0)
+    return Settle(options, run, status);
+  if (!CheckKeywordFile(options.keywords)) return Settle(options, run, kExitFile);
+  if (CheckDatabasePlace(options.db) != 0) return Settle(options, run, kExitDatabase);
   run->dbIsNew = !options.dryRun && NoDatabaseFiles(options.db);
   // From the check for an earlier run of the file to the last commit, the database has
   // one writer; a dry run writes nothing and takes no hold.
   if (!options.dryRun)
-    if (int locked = LockDatabase(options.db, &run->lock); locked >= 0) return locked;
-  run->fileSha256 = std::move(scan.sha256);
-  run->blocks = std::move(scan.blocks);
-  if (int planned = PlanClients(options, run); planned >= 0) return planned;
+    if (int locked = LockDatabase(options.db, &run->lock); locked >= 0) return Settle(options, run, locked);
+  if (run->ahead) {
+    MarkPlanPoint(run->ahead.get());
+  } else {
+    run->fileSha256 = std::move(scan.sha256);
+    run->blocks = std::move(scan.blocks);
+    if (int planned = PlanClients(options, run); planned >= 0) return planned;
+  }
   TransferOptions raised = options;
-  if (int checked = PrepareAccounts(options, &run->known, run, &raised.firstAccount); checked >= 0) return checked;
-  run->firstAccount = FirstNewAccount(raised, static_cast<int>(run->blocks.size()));
-  if (run->firstAccount < 0) return kExitDatabase;
+  if (int checked = PrepareAccounts(options, &run->known, run, &raised.firstAccount); checked >= 0)
+    return Settle(options, run, checked);
+  int64_t first = FirstNewAccount(raised);
+  if (first < 0) return Settle(options, run, kExitDatabase);
+  // Ahead of the count, the file's size bounds it; where that does not fit, the count
+  // decides, and the pass is waited for.
+  if (run->ahead && !AccountsFit(first, MostClients(*fileFd)))
+    if (int settled = Settle(options, run, -1); settled >= 0) return settled;
+  if (!run->ahead && !RoomForAccounts(options, first, static_cast<int>(run->blocks.size()))) return kExitDatabase;
+  run->firstAccount = static_cast<long>(first);
   if (!CanWriteOutput(options.reportCsv, "report") || !CanWriteOutput(options.reportJson, "report") ||
       !CanWriteOutput(options.notesPath, "notes file") ||
       !CanWriteOutput(options.logPath == "-" ? "" : options.logPath, "log file"))
-    return kExitUsage;
+    return Settle(options, run, kExitUsage);
   return -1;
 }
 
@@ -318,6 +403,8 @@ int RunTransfer(const TransferOptions& options) {
   run.dbPath = AbsolutePath(options.db);
   run.reportPath = options.reportCsv;
   run.verbose = options.verbose && !options.quiet;
+  run.wantNotes = !options.quiet || !options.reportCsv.empty() || !options.reportJson.empty() ||
+                  !options.notesPath.empty();
   run.progress = ChooseProgressMode(options.quiet, options.verbose, isatty(STDERR_FILENO) == 1,
                                     std::getenv("TERM"));
   int fileFd = -1;
@@ -325,32 +412,46 @@ int RunTransfer(const TransferOptions& options) {
     if (fileFd >= 0) close(fileFd);
     return checked;
   }
-  int copyFd = HandOver(options, &run, fileFd);
-  if (copyFd < 0) return kExitFile;
+  int copyFd = fileFd;
+  if (run.ahead) {
+    // A plain run hands the library the whole file.
+    run.libraryPath = LibraryPathOf(fileFd, AbsolutePath(options.extraction));
+    // Only the library's output is caught now; the files are written once the run is
+    // known not to be refused, at its first client.
+    if (!CatchLibraryLog(&run.log)) {
+      int settled = Settle(options, &run, kExitUsage);  // the pass reads the file until then
+      close(copyFd);
+      return settled;
+    }
+  } else {
+    copyFd = HandOver(options, &run, fileFd);
+    if (copyFd < 0) return kExitFile;
 
-  // Only now are files written: a refused run leaves an earlier log or report as it was.
-  if (!OpenClientReport(options.reportCsv, options.reportJson, &run.report)) {
-    close(copyFd);
-    return kExitUsage;
-  }
-  if (!OpenNotesFile(options.notesPath, &run.notes)) {
-    CloseClientReport(&run.report, options.reportCsv, options.reportJson);
-    close(copyFd);
-    return kExitUsage;
-  }
-  if (!OpenLibraryLog(options.logPath, options.db, options.dryRun, start, &run.log)) {
-    CloseClientReport(&run.report, options.reportCsv, options.reportJson);
-    CloseNotesFile(&run.notes, options.notesPath);
-    close(copyFd);
-    return kExitUsage;
+    // Only now are files written: a refused run leaves an earlier log or report as it was.
+    if (!OpenClientReport(options.reportCsv, options.reportJson, &run.report)) {
+      close(copyFd);
+      return kExitUsage;
+    }
+    if (!OpenNotesFile(options.notesPath, &run.notes)) {
+      CloseClientReport(&run.report, options.reportCsv, options.reportJson);
+      close(copyFd);
+      return kExitUsage;
+    }
+    if (!OpenLibraryLog(options.logPath, options.db, options.dryRun, start, &run.log)) {
+      CloseClientReport(&run.report, options.reportCsv, options.reportJson);
+      CloseNotesFile(&run.notes, options.notesPath);
+      close(copyFd);
+      return kExitUsage;
+    }
   }
   QvHost_SetSyncFull(options.syncFull ? 1 : 0);
   const char* dbPath = options.dryRun ? kMemoryDatabase : run.dbPath.c_str();
   int status = kExitDatabase;
   if (QvHost_Open(dbPath) != 0) {
     ReportOpenFailure(options.db);
+    status = Settle(options, &run, kExitDatabase);
   } else {
-    status = RunWithDatabase(options, &run);
+    status = RunWithDatabase(options, &run, start);
     QvHost_Close();
   }
   RemoveWorkDir();

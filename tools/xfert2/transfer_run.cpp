@@ -18,6 +18,7 @@
 #include "db_files.h"
 #include "freed_memory.h"
 #include "run_summary.h"
+#include "work_dir.h"
 
 namespace xfert2 {
 
@@ -70,10 +71,40 @@ void ReportLibraryExit(TransferRun* run) {
 // from there.
 void StopAfterFailure(TransferRun* run, long failed);
 
+// The run's start, when it waits for the library's first client (TransferRun::begin);
+// false when the run is refused there, before anything of that client is stored.
+bool BeginRun(TransferRun* run) {
+  if (!run->begin) return run->refused < 0;
+  std::function<int()> begin = std::move(run->begin);
+  run->begin = nullptr;
+  // The run's paths are the user's, relative to where the run was started.
+  std::error_code error;
+  if (!run->workDir.empty()) std::filesystem::current_path(run->homeDir, error);
+  run->refused = begin();
+  if (!run->workDir.empty()) std::filesystem::current_path(run->workDir, error);
+  if (run->refused >= 0) return false;
+  ProgressBegin(&run->view, static_cast<int>(run->blocks.size()), run->alreadyDone, run->progress);
+  run->view.start = run->lastReport;  // the clock runs from the library's start
+  return true;
+}
+
+// A run refused at its first client while the library ends the process: it ends with the
+// refusal's status, as it would have before the library started, and the client in
+// progress is dropped.
+[[noreturn]] void EndRefusedRun(TransferRun* run) {
+  QvHost_Close();
+  RemoveWorkDir();
+  CloseLibraryLog(&run->log);
+  RemoveDatabaseIfUnused(*run);
+  std::fflush(nullptr);
+  std::_Exit(run->refused);
+}
+
 void OnLibraryExit() {
   TransferRun* run = g_pActiveRun;
   if (run == nullptr) return;
   g_pActiveRun = nullptr;
+  if (!BeginRun(run)) EndRefusedRun(run);
   // The clients ended before are committed first, then shown.
   if (QvHost_Flush() != 0) StopAfterFailure(run, QvHost_FailedClient());
   run->ended->Update();
@@ -154,8 +185,10 @@ void ShowVerbose(const TransferRun* run, const ClientRow& row) {
   std::fprintf(stderr, "xfert2: %s\n", line.c_str());
 }
 
-// A client whose group is committed: counted, in the report and shown.
+// A client whose group is committed: counted, in the report and shown; the log file has
+// the lines of every client shown.
 void ShowStored(TransferRun* run, const EndedClient& client) {
+  WriteLibraryLog(&run->log);
   ++run->read;
   if (client.row.transferred) {
     ++run->transferred;
@@ -183,6 +216,7 @@ void StopAfterFailure(TransferRun* run, long failed) {
 
 int OnProgress(void* context, int code, char* text) {
   TransferRun* run = static_cast<TransferRun*>(context);
+  if (!BeginRun(run)) return kCancel;
   if (code == kCodeStepWritten) {
     // A cancel raised here would make the library skip this client's code-11 report,
     // so a pending cancel waits for the client's own report below.
@@ -238,6 +272,7 @@ int RunLibrary(TransferRun* run) {
   // The library reads its checkpoint file from the current directory.
   std::error_code error;
   std::filesystem::path home = std::filesystem::current_path(error);
+  run->homeDir = home.string();
   if (!run->workDir.empty() && !error) std::filesystem::current_path(run->workDir, error);
   if (error) {
     std::fprintf(stderr, "xfert2: cannot enter the working directory %s: %s. Nothing was transferred.\n",
@@ -245,17 +280,20 @@ int RunLibrary(TransferRun* run) {
     return kWorkDirFailed;
   }
 
-  ProgressBegin(&run->view, static_cast<int>(run->blocks.size()), run->alreadyDone, run->progress);
+  if (!run->begin)
+    ProgressBegin(&run->view, static_cast<int>(run->blocks.size()), run->alreadyDone, run->progress);
   run->lastReport = std::chrono::steady_clock::now();
   run->ended.emplace([run](const EndedClient& client) { ShowStored(run, client); });
   XferT2_SetCallBack(1, run, OnProgress);
-  XferT2_SetNoteCallBack(run, OnNote);
+  // Without a callback the library keeps no record of the fields a client's steps read.
+  XferT2_SetNoteCallBack(run, run->wantNotes ? OnNote : nullptr);
   // Xfer_T2 takes the keyword path as a writable text.
   std::vector<char> keywords(run->keywords.begin(), run->keywords.end());
   keywords.push_back('\0');
   g_pActiveRun = run;
   int result = Xfer_T2(0, run->libraryPath.c_str(), keywords.data(), "", "", 0, 0, 0, 0, 0,
                        run->firstAccount);
+  BeginRun(run);  // when the library reported no client
   // The open group is committed at the end, on cancel and after a failure alike.
   if (QvHost_Flush() != 0 && !run->dbFailed) StopAfterFailure(run, QvHost_FailedClient());
   run->ended->Update();

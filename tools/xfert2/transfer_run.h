@@ -5,6 +5,8 @@
 #define XFERT2_TRANSFER_RUN_H
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "client_report.h"
 #include "library_log.h"
 #include "progress.h"
+#include "scan_ahead.h"
 #include "stored_clients.h"
 
 namespace xfert2 {
@@ -42,12 +45,19 @@ struct TransferRun {
   BlockList libraryBlocks;           // the blocks of the copy the library reads, when
                                            // it leaves clients out (its line numbers)
   bool verbose = false;              // one line per client with its line and reason
+  bool wantNotes = true;             // the summary, a report or a notes file shows the
+                                     // library's review notes (else it gathers none)
   ProgressMode progress = ProgressMode::kNone;
   LibraryLog log;                    // the library's log lines, caught client by client
   int alreadyDone = 0;               // clients handled by earlier runs (--resume)
   std::string workDir;               // the library's current directory while it runs ("" to stay)
+  std::string homeDir;               // the current directory before it
   KnownClients known;                // the database's clients before the run
   DatabaseLock lock;                 // held from the ledger check to the last commit
+  std::unique_ptr<ScanAhead> ahead;  // the pass over the file while it runs ahead (a plain run)
+  std::function<int()> begin;        // set when the run's start waits for the library's first
+                                     // client: the ledger check, the files the run writes and
+                                     // its first lines; -1 to go on, else the exit status
 
   // Filled by the run.
   ProgressView view;
@@ -58,6 +68,7 @@ struct TransferRun {
   int transferred = 0;               // committed code-11 clients
   int notTransferred = 0;            // committed code-12 clients
   bool cancelled = false;            // Ctrl-C stopped the run after a client
+  int refused = -1;                  // exit status of a run refused at its first client
   bool dbFailed = false;             // a client could not be stored; the run stopped
   int failedPosition = 0;            // file position of that client
   std::vector<ClientRow> notStored;  // the first kNotTransferredShown clients read and not
@@ -67,8 +78,10 @@ struct TransferRun {
   NotesSummary notesSummary;         // the notes of every client reported
 };
 
-// Runs Xfer_T2 over run->libraryPath with the callback, then commits what was ended;
-// returns its result (0, or 4 for a version mismatch). While it runs, a process end inside the library leaves a
+// Runs Xfer_T2 over run->libraryPath with the callback, then commits what was ended; a
+// run->begin is called at the library's first report, at its process end or after it,
+// whichever comes first, and a run it refuses (run->refused) stores nothing of the client
+// (inside a process end, the process ends with the refusal's status); returns its result (0, or 4 for a version mismatch). While it runs, a process end inside the library leaves a
 // message naming the file, the client and the library's last log line, and takes away
 // a database this run made when no client was handled.
 // With run->workDir set, the library runs with it as the current directory (keyword

@@ -20,6 +20,8 @@ long ReadAt(int fd, void* buffer, size_t n, uint64_t offset) {
   return static_cast<long>(r);
 }
 
+bool ReadAtKeepsOffset() { return true; }
+
 std::string LibraryPathOf(int fd, const std::string&) { return "/proc/self/fd/" + std::to_string(fd); }
 
 int TemporaryCopyFile(const std::string& dbPath, const std::string& shownName, std::string* libraryPath) {

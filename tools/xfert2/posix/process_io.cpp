@@ -1,50 +1,80 @@
-// Capture files and the terminal's width on Linux: a memory file (or a temporary file
-// removed at once) and the terminal's window size.
+// Catching standard output and the terminal's width on Linux: a stream of our own in
+// place of stdout, and the terminal's window size.
 #include "process_io.h"
 
-#include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <vector>
+#include <cerrno>
+#include <cstdio>
+#include <new>
 
 namespace xfert2 {
 
-int OpenCaptureFile() {
-  int fd = memfd_create("xfert2-log", MFD_CLOEXEC);
-  if (fd >= 0) return fd;
-  // Where memory files are not to be had; removed at once, so nothing is left behind
-  // even when the process is killed.
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/xfert2-log-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) unlink(name.data());
-  return fd;
+// The library writes its log through the stdout stream (printf, fwrite), so a stream of
+// our own put in its place catches every line in memory: no system call a client, where
+// a file on descriptor 1 cost a write, a size and a read. Writes to descriptor 1 itself
+// are not caught; the library makes none. glibc lets a program assign stdout and stderr;
+// standard error is held the same way.
+struct CaughtOutput {
+  FILE** place = nullptr;  // stdout or stderr
+  FILE* saved = nullptr;   // the stream as it was
+  FILE* stream = nullptr;  // the stream standing in for it
+  std::string bytes;       // what the stream wrote since the last take
+};
+
+namespace {
+
+ssize_t Keep(void* cookie, const char* data, size_t n) {
+  static_cast<CaughtOutput*>(cookie)->bytes.append(data, n);
+  return static_cast<ssize_t>(n);
 }
 
-bool TakeCaptured(int fd, long* taken, std::string* bytes) {
-  bytes->clear();
-  struct stat info;
-  if (fstat(fd, &info) != 0) return false;
-  long size = static_cast<long>(info.st_size);
-  if (size < *taken) *taken = 0;  // emptied by someone else: read it from the start
-  bytes->resize(static_cast<size_t>(size - *taken));
-  size_t done = 0;
-  while (done < bytes->size()) {
-    ssize_t n = pread(fd, bytes->data() + done, bytes->size() - done, static_cast<off_t>(*taken + done));
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
+CaughtOutput* Catch(FILE** place) {
+  std::fflush(*place);
+  auto* caught = new (std::nothrow) CaughtOutput;
+  if (caught == nullptr) {
+    errno = ENOMEM;
+    return nullptr;
   }
-  bytes->resize(done);
-  *taken += static_cast<long>(done);
-  if (*taken < kCaptureKept) return true;
-  *taken = 0;
-  return ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0;
+  cookie_io_functions_t io = {nullptr, Keep, nullptr, nullptr};
+  caught->stream = fopencookie(caught, "w", io);
+  if (caught->stream == nullptr) {
+    delete caught;
+    return nullptr;
+  }
+  caught->place = place;
+  caught->saved = *place;
+  *place = caught->stream;
+  return caught;
+}
+
+void Release(CaughtOutput* caught) {
+  *caught->place = caught->saved;
+  std::fclose(caught->stream);
+  delete caught;
+}
+
+}  // namespace
+
+CaughtOutput* CatchStdout() { return Catch(&stdout); }
+
+CaughtOutput* HoldStderr() { return Catch(&stderr); }
+
+bool TakeCaught(CaughtOutput* caught, std::string* bytes) {
+  bytes->clear();
+  bool flushed = std::fflush(caught->stream) == 0;
+  bytes->swap(caught->bytes);  // the two strings' room is used in turn, not made anew
+  return flushed;
+}
+
+void ReleaseStdout(CaughtOutput* caught) { Release(caught); }
+
+std::string ReleaseStderr(CaughtOutput* held) {
+  std::string bytes;
+  TakeCaught(held, &bytes);
+  Release(held);
+  return bytes;
 }
 
 int TerminalColumns() {

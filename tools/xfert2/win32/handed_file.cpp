@@ -19,6 +19,8 @@ long ReadAt(int fd, void* buffer, size_t n, uint64_t offset) {
   return _read(fd, buffer, chunk);
 }
 
+bool ReadAtKeepsOffset() { return false; }
+
 std::string LibraryPathOf(int, const std::string& path) { return path; }
 
 int ScratchFile() {

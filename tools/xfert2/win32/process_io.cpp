@@ -1,12 +1,27 @@
-// Capture files and the terminal's width on Windows: a temporary file that deletes
-// itself when closed, and the console's window.
+// Catching standard output and the terminal's width on Windows: a temporary file that
+// deletes itself when closed on descriptor 1, and the console's window.
 #include "process_io.h"
 
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdio>
+#include <new>
+
 namespace xfert2 {
+
+struct CaughtOutput {
+  int fd = -1;     // the capture file, on descriptor 1 while the library runs
+  long taken = 0;  // its bytes already taken
+  int saved = -1;  // descriptor 1 as it was
+};
+
+namespace {
+
+// Once the capture file holds this many bytes it is emptied, its offset (shared with
+// descriptor 1) put back to 0: emptying it at every take costs two calls a client.
+constexpr long kCaptureKept = 1L << 20;
 
 int OpenCaptureFile() {
   char folder[MAX_PATH + 1] = "";
@@ -24,6 +39,7 @@ int OpenCaptureFile() {
   return fd;
 }
 
+// What was written into the file since *taken, its size at the last call (0 at first).
 bool TakeCaptured(int fd, long* taken, std::string* bytes) {
   bytes->clear();
   long size = _lseek(fd, 0, SEEK_END);
@@ -44,6 +60,40 @@ bool TakeCaptured(int fd, long* taken, std::string* bytes) {
   *taken = 0;
   return _chsize(fd, 0) == 0 && _lseek(fd, 0, SEEK_SET) == 0;
 }
+
+}  // namespace
+
+CaughtOutput* CatchStdout() {
+  std::fflush(stdout);
+  auto* caught = new (std::nothrow) CaughtOutput;
+  if (caught == nullptr) return nullptr;
+  int out = _fileno(stdout);
+  caught->saved = _dup(out);
+  caught->fd = OpenCaptureFile();
+  if (caught->saved >= 0 && caught->fd >= 0 && _dup2(caught->fd, out) >= 0) return caught;
+  if (caught->saved >= 0) _close(caught->saved);
+  if (caught->fd >= 0) _close(caught->fd);
+  delete caught;
+  return nullptr;
+}
+
+bool TakeCaught(CaughtOutput* caught, std::string* bytes) {
+  std::fflush(stdout);
+  return TakeCaptured(caught->fd, &caught->taken, bytes);
+}
+
+void ReleaseStdout(CaughtOutput* caught) {
+  std::fflush(stdout);
+  _dup2(caught->saved, _fileno(stdout));
+  _close(caught->saved);
+  _close(caught->fd);
+  delete caught;
+}
+
+// Messages are not held here: a run makes the pass over its file before its checks.
+CaughtOutput* HoldStderr() { return nullptr; }
+
+std::string ReleaseStderr(CaughtOutput*) { return ""; }
 
 int TerminalColumns() {
   CONSOLE_SCREEN_BUFFER_INFO info;
