@@ -34,10 +34,7 @@ set(QV_WINDOWS_SKIPPED
   Xfert2Notes.AQuietRunGathersNotesOnlyForAReportOrANotesFile
   Xfert2ExitStatus.EachWayARunEndsHasItsStatus
   ProcessFaults.FullDatabaseStopsWithAMessageAfterTheLastWholeClient
-  ProcessFaults.LockedDatabaseWaitsThenStopsWithNothingHalfWritten
-  # SameFile compares st_dev and st_ino, and the Windows C runtime gives every file
-  # st_ino 0: an existing report is taken for the extraction file
-  Xfert2ScanAhead.ASecondPlainRunIsRefusedWithoutChangingAFile)
+  ProcessFaults.LockedDatabaseWaitsThenStopsWithNothingHalfWritten)
 list(JOIN QV_WINDOWS_SKIPPED ":" qv_skipped)
 set(QV_TEST_DISCOVERY_OPTIONS TEST_FILTER "-${qv_skipped}")
 

@@ -1,6 +1,6 @@
-// Files are compared by device and inode, so two spellings of one path (or a link) are
-// one file; an output that does not exist yet clashes only with another output of the
-// same spelling.
+// Files are compared by their volume and file number, so two spellings of one path (or a
+// link) are one file; an output that does not exist yet clashes only with another output
+// of the same spelling.
 #include "io_checks.h"
 
 #include <sys/stat.h>
@@ -9,19 +9,10 @@
 #include <cstring>
 
 #include "checkpoint_check.h"
+#include "same_file.h"
 #include "driver/account_table.h"
 
 namespace xfert2 {
-
-namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat x, y;
-  if (stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0) return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
-  return a == b;
-}
-
-}  // namespace
 
 std::string NotRegularReason(const std::string& path, bool missingAllowed) {
   struct stat info;
