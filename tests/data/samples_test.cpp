@@ -11,10 +11,6 @@
 
 namespace {
 
-std::string SamplePath(const std::string& name) {
-  return std::string(QV_SOURCE_DIR) + "/data/samples/" + name;
-}
-
 struct SampleLayout {
   const char* file;
   const char* header;

@@ -53,6 +53,15 @@ std::string TestTempDir() {
   return dir.string();
 }
 
+std::string DeathTestDir(const char* variable, const std::string& leaf) {
+  if (std::getenv(variable) == nullptr) setenv(variable, (TestTempDir() + "/" + leaf).c_str(), 1);
+  std::string dir = std::getenv(variable);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::string SamplePath(const std::string& name) { return std::string(QV_SOURCE_DIR) + "/data/samples/" + name; }
+
 std::string WriteTempFile(const std::string& name, const std::string& bytes) {
   std::string path = TestTempDir() + "/" + name;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -24,4 +24,12 @@ std::string WriteTempFile(const std::string& name, const std::string& bytes);
 // A fresh, empty temporary directory for the running test (created on first use).
 std::string TestTempDir();
 
+// The directory of a death test's files. The death test's child runs the test again in a
+// process of its own: it finds the directory where the parent made it through the
+// environment variable, which the parent sets (to LEAF under its temporary directory).
+std::string DeathTestDir(const char* variable, const std::string& leaf);
+
+// A file of data/samples in the source tree.
+std::string SamplePath(const std::string& name);
+
 #endif  // TESTS_SUPPORT_EXTRACTION_FILE_H

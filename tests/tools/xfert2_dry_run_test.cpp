@@ -18,10 +18,6 @@ namespace {
 
 const std::string kXfert2 = QV_XFERT2_PATH;
 
-std::string SamplePath(const std::string& name) {
-  return std::string(QV_SOURCE_DIR) + "/data/samples/" + name;
-}
-
 // Every file in the directory with its bytes.
 std::map<std::string, std::string> Snapshot(const std::string& dir) {
   std::map<std::string, std::string> files;

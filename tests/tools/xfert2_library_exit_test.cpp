@@ -12,45 +12,22 @@
 #include "qvrflat/qvrflat.h"
 #include "support/child_process.h"
 #include "support/extraction_file.h"
+#include "support/headless_run.h"
 #include "transfer_run.h"
 
 namespace {
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fclose(out);
-}
-
-std::string KeywordPath() {
-  std::string xfert2 = QV_XFERT2_PATH;
-  return xfert2.substr(0, xfert2.rfind('/')) + "/t2.kw";
-}
 
 TEST(Xfert2LibraryExitDeathTest, SaysWhyWithTheLibrarysLineAndLeavesNoNewDatabase) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // Handed to the library without xfert2's own header check, as a file changed under a
   // run would be.
-  // The death test's child runs this test again in a process of its own: it finds the
-  // files where the parent put them through the environment.
-  if (std::getenv("XFERT2_EXIT_TEST_DIR") == nullptr)
-    setenv("XFERT2_EXIT_TEST_DIR", (TestTempDir() + "/exit").c_str(), 1);
-  std::string dir = std::getenv("XFERT2_EXIT_TEST_DIR");
-  std::filesystem::create_directories(dir);
-  std::string file = dir + "/headless.txt";
-  WriteFile(file, "Maple\n#####\n");
-  std::string db = dir + "/made.db", log = dir + "/run.log";
+  HeadlessFiles files = MakeHeadlessFiles(DeathTestDir("XFERT2_EXIT_TEST_DIR", "exit"));
+  const std::string& db = files.db;
+  const std::string& log = files.log;
   EXPECT_EXIT(
       {
         xfert2::TransferRun run;
-        run.extraction = "clients.txt";
-        run.libraryPath = file;
-        run.keywords = KeywordPath();
-        run.dbPath = db;
-        run.dbIsNew = true;
-        for (const char* suffix : {"", "-wal", "-shm"}) WriteFile(db + suffix, "x");
-        if (QvHost_Open(":memory:") != 0) std::exit(97);
+        PrepareHeadlessRun(files, &run);
         if (!xfert2::OpenLibraryLog(log, db, false, 0, &run.log)) std::exit(99);
         xfert2::RunLibrary(&run);
         std::exit(98);  // the library returned instead of ending the process

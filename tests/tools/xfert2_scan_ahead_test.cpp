@@ -19,6 +19,7 @@
 #include "support/extraction_file.h"
 #include "support/fault_run.h"
 #include "support/field_file.h"
+#include "support/headless_run.h"
 #include "block_list.h"
 #include "transfer_run.h"
 
@@ -28,10 +29,6 @@ const std::string kXfert2 = QV_XFERT2_PATH;
 constexpr int kTp2 = 1;
 constexpr int kFieldName = 2241;
 constexpr int kFieldYearEnd = 2385;
-
-std::string SamplePath(const std::string& name) {
-  return std::string(QV_SOURCE_DIR) + "/data/samples/" + name;
-}
 
 std::vector<std::string> Transfer(const std::string& file, const std::string& db,
                                   std::vector<std::string> extra = {}) {
@@ -245,36 +242,17 @@ TEST(Xfert2ScanAhead, TheCountDecidesWhereTheFileSizeLeavesNoRoom) {
   }
 }
 
-std::string KeywordPath() { return kXfert2.substr(0, kXfert2.rfind('/')) + "/t2.kw"; }
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fclose(out);
-}
-
 // The library can end the process before its first report (a file changed under the
 // run): the run's start is made in the exit handler first, and a run refused there ends
 // with the refusal's status and message alone, its new database taken away.
 TEST(Xfert2ScanAheadDeathTest, ALibraryEndBeforeTheFirstClientStartsOrRefusesTheRunFirst) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  if (std::getenv("XFERT2_AHEAD_TEST_DIR") == nullptr)
-    setenv("XFERT2_AHEAD_TEST_DIR", (TestTempDir() + "/ahead_exit").c_str(), 1);
-  std::string dir = std::getenv("XFERT2_AHEAD_TEST_DIR");
-  std::filesystem::create_directories(dir);
-  std::string file = dir + "/headless.txt";
-  WriteFile(file, "Maple\n#####\n");
-  std::string db = dir + "/made.db", log = dir + "/run.log";
+  HeadlessFiles files = MakeHeadlessFiles(DeathTestDir("XFERT2_AHEAD_TEST_DIR", "ahead_exit"));
+  const std::string& db = files.db;
+  const std::string& log = files.log;
   auto runLibrary = [&](bool refuse) {
     xfert2::TransferRun run;
-    run.extraction = "clients.txt";
-    run.libraryPath = file;
-    run.keywords = KeywordPath();
-    run.dbPath = db;
-    run.dbIsNew = true;
-    for (const char* suffix : {"", "-wal", "-shm"}) WriteFile(db + suffix, "x");
-    if (QvHost_Open(":memory:") != 0) std::exit(97);
+    PrepareHeadlessRun(files, &run);
     if (!xfert2::CatchLibraryLog(&run.log)) std::exit(99);
     run.begin = [&run, refuse, &log] {
       if (refuse) {

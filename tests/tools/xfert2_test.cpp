@@ -24,10 +24,6 @@ namespace {
 const std::string kXfert2 = QV_XFERT2_PATH;
 constexpr const char kUsageHint[] = "Run with --help for more information.";
 
-std::string SamplePath(const std::string& name) {
-  return std::string(QV_SOURCE_DIR) + "/data/samples/" + name;
-}
-
 struct SampleCase {
   const char* file;
   int clients;

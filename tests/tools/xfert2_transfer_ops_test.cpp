@@ -34,10 +34,6 @@ constexpr int kTp2 = 1;
 constexpr int kFieldName = 2241;
 constexpr int kFieldYearEnd = 2385;
 
-std::string SamplePath(const std::string& name) {
-  return std::string(QV_SOURCE_DIR) + "/data/samples/" + name;
-}
-
 // One transferred client, one skipped by its year, one not transferred for want of a name.
 std::string ThreeClientFile() {
   return ExtractionByField(kTp2, {{{kFieldName, "Alpha Trading Ltd."}, {kFieldYearEnd, "31-12-2023"}},

@@ -30,10 +30,6 @@ const std::string kXfert2 = QV_XFERT2_PATH;
 const std::string kKeywords = std::string(QV_BINARY_DIR) + "/tools/xfert2/t2.kw";
 constexpr int kTp2 = 1;
 
-std::string SamplePath(const std::string& name) {
-  return std::string(QV_SOURCE_DIR) + "/data/samples/" + name;
-}
-
 std::vector<std::string> Transfer(const std::string& file, const std::string& db,
                                   std::vector<std::string> extra = {}) {
   std::vector<std::string> args = {"timeout", "60", kXfert2, "transfer", file, "--db", db};
