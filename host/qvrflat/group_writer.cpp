@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -80,7 +81,16 @@ GroupWriter* g_pWriter = nullptr;
 long g_storedAtStop = 0;  // what the last writer stopped with, for a host asking after
 long g_failedAtStop = 0;  // QvHost_Close
 int g_groupClients = GROUP_CLIENTS;
-int g_groupMilliseconds = GROUP_MILLISECONDS;
+int g_groupMilliseconds = 0;  // 0: the default below
+
+// Test and benchmark hook: the environment variable QVRFLAT_GROUP_MILLISECONDS sets
+// another default age than GROUP_MILLISECONDS. Under valgrind a run goes some fifty times
+// slower, and 200 ms would cut its groups to a few clients each.
+int DefaultGroupMilliseconds() {
+  const char* text = std::getenv("QVRFLAT_GROUP_MILLISECONDS");
+  int milliseconds = text != nullptr ? std::atoi(text) : 0;
+  return milliseconds > 0 ? milliseconds : GROUP_MILLISECONDS;
+}
 
 bool Exec(const char* sql) { return ExecSql(sql); }
 
@@ -243,7 +253,8 @@ bool StartGroupWriter(sqlite3* conn) {
   w->owner = getpid();
   w->maxClients = g_groupClients;
   w->wakeClients = std::min(WAKE_CLIENTS, static_cast<size_t>(g_groupClients));
-  w->maxAge = std::chrono::milliseconds(g_groupMilliseconds);
+  w->maxAge = std::chrono::milliseconds(g_groupMilliseconds > 0 ? g_groupMilliseconds
+                                                                : DefaultGroupMilliseconds());
   g_pWriter = w;
   return true;
 }
@@ -369,5 +380,5 @@ long FailedClient() {
 
 void SetGroupLimits(int clients, int milliseconds) {
   g_groupClients = clients > 0 ? clients : GROUP_CLIENTS;
-  g_groupMilliseconds = milliseconds > 0 ? milliseconds : GROUP_MILLISECONDS;
+  g_groupMilliseconds = milliseconds > 0 ? milliseconds : 0;
 }

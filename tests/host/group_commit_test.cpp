@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "qvrflat/group_writer.h"
 #include "qvrflat/qvrflat.h"
 #include "qvrxfrt2.h"
 #include "support/extraction_file.h"
@@ -210,6 +211,30 @@ TEST_F(GroupCommit, GroupIsCommittedByItsSizeOrItsAge) {
     EXPECT_TRUE(WaitStored(seq));
     EXPECT_EQ(CommittedAccounts(db.Path()), std::set<long>{1});
   }
+}
+
+// QVRFLAT_GROUP_MILLISECONDS replaces the default age (the benchmarks' runs under valgrind
+// go some fifty times slower), while an age the host sets still holds.
+TEST_F(GroupCommit, TheDefaultAgeCanComeFromTheEnvironment) {
+  setenv("QVRFLAT_GROUP_MILLISECONDS", std::to_string(LONG_MS).c_str(), 1);
+  {
+    QvHost_SetGroup(BIG_GROUP, 0);
+    TempHostDb db("env-aged.db");
+    long seq = StoreClient(1, Text("r"));
+    // Twice the built-in age: the client's group is not committed yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * GROUP_MILLISECONDS));
+    EXPECT_EQ(QvHost_StoredClients(), seq - 1);
+    EXPECT_TRUE(CommittedAccounts(db.Path()).empty());
+    db.Close();
+    EXPECT_EQ(CommittedAccounts(db.Path()), std::set<long>{1});
+  }
+  {
+    QvHost_SetGroup(BIG_GROUP, 20);
+    TempHostDb db("host-aged.db");
+    long seq = StoreClient(1, Text("r"));
+    EXPECT_TRUE(WaitStored(seq));
+  }
+  unsetenv("QVRFLAT_GROUP_MILLISECONDS");
 }
 
 // A client whose writes fail in the middle of a group: by a row the database refuses (the
